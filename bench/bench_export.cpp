@@ -100,10 +100,8 @@ void BM_FullLogAdif(benchmark::State& state)
     measure(
         state, [](Installation& inst, NullProgressReporter& progress) { return clsADIF(inst.session(), progress).ExportFullLog(*inst.fullLog, kDescription); },
         [](Installation& inst, const QString& made) {
-            const QString floor = QDir(inst.folder).filePath(QStringLiteral("floor.adi"));
-            const double ms = BenchSupport::fileBytesFloorMs(made, floor);
-            QFile::remove(floor);
-            return ms;
+            // Written over the floor's file from the second run on, as the export writes over its own.
+            return BenchSupport::fileBytesFloorMs(made, QDir(inst.folder).filePath(QStringLiteral("floor.adi")));
         });
 }
 BENCHMARK(BM_FullLogAdif)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

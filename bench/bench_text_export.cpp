@@ -74,9 +74,10 @@ void BM_FullGridTextFile(benchmark::State& state)
         state.SetIterationTime(runs.back() / 1000.0);
         if (!result.completed)
             break;
+        // Written over the floor's file from the second run on, as the export writes over its own.
         floors.push_back(BenchSupport::fileBytesFloorMs(result.path, floor));
-        QFile::remove(floor);
     }
+    QFile::remove(floor);
     if (!result.completed) {
         static std::string message;
         message = result.error.toStdString();

@@ -4,6 +4,16 @@
 
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A write this large has the disk start on its bytes at once.
+constexpr qint64 WriteBackFrom = 256 * 1024;
+
+} // namespace
+
 DurableSaveFile::DurableSaveFile(const QString& name)
     : m_name(name)
 {
@@ -56,6 +66,12 @@ qint64 DurableSaveFile::writeData(const char* data, qint64 size)
         m_failed = true;
         setErrorString(why);
         return -1;
+    }
+    // A large file (an export of the whole log) goes to the disk while the rest of it is made, so
+    // that commit() waits only for its last bytes; commit() still syncs it whole.
+    if (size >= WriteBackFrom) {
+        if (const off_t end = ::lseek(m_work.handle(), 0, SEEK_CUR); end >= size)
+            ::sync_file_range(m_work.handle(), end - size, size, SYNC_FILE_RANGE_WRITE);
     }
     return size;
 }

@@ -5,6 +5,7 @@
 #include "platform/SqliteStatement.h"
 
 #include <sqlite3.h>
+#include <bit>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,38 +13,58 @@
 
 namespace {
 
-// The texts one column has given so far, so that a value the column repeats (a band, a mode, a
-// day) is made once and shared by the rows that hold it. A column of many different values is
-// no longer remembered once it passes the limit.
+// The texts one column has given so far, by the place of their shared value, so that a value the
+// column repeats (a band, a mode, a day) is made once and shared by the rows that hold it. A
+// column of many different values is no longer remembered once it passes the limit.
 class ColumnTexts
 {
 public:
-    QString text(const char* data, int size)
+    // The place in shared of the text's value, added when the column has not given it before.
+    qint64 place(const char* data, int size, std::vector<QVariant>& shared)
     {
-        if (!m_open)
-            return QString::fromUtf8(data, size);
         const std::string_view key(data, size_t(size));
+        // A column often gives one text for a run of rows (one day's QSOs, one band).
+        if (m_last >= 0 && key == m_lastKey)
+            return m_last;
+        if (!m_open)
+            return add(QString::fromUtf8(data, size), shared);
         const auto it = m_seen.find(key);
         if (it != m_seen.end())
-            return it->second;
-        QString made = QString::fromUtf8(data, size);
+            return remember(it->first, it->second);
+        const qint64 at = add(QString::fromUtf8(data, size), shared);
         if (m_seen.size() >= Limit) {
             m_open = false;
             m_seen.clear();
-        } else {
-            m_seen.emplace(std::string(key), made);
+            m_last = -1;
+            return at;
         }
-        return made;
+        const auto made = m_seen.emplace(std::string(key), at).first;
+        return remember(made->first, made->second);
     }
 
 private:
+    static qint64 add(QString text, std::vector<QVariant>& shared)
+    {
+        shared.emplace_back(std::move(text));
+        return qint64(shared.size()) - 1;
+    }
+    qint64 remember(const std::string& key, qint64 at)
+    {
+        // The map's keys keep their place while it lives, and it is cleared only with m_last.
+        m_lastKey = key;
+        m_last = at;
+        return at;
+    }
+
     static constexpr size_t Limit = 256;
     struct Hash
     {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_seen;
+    std::unordered_map<std::string, qint64, Hash, std::equal_to<>> m_seen;
+    std::string_view m_lastKey;
+    qint64 m_last = -1;
     bool m_open = true;
 };
 
@@ -88,28 +109,32 @@ RecordSet RecordSet::fromStatement(SqliteStatement& stmt, SqliteDatabase* db)
     sqlite3_stmt* const h = stmt.handle();
     std::vector<ColumnTexts> texts(size_t(columns > 0 ? columns : 0));
     while (stmt.step()) {
-        QVector<QVariant> row;
-        row.reserve(columns);
         for (int i = 0; i < columns; ++i) {
             switch (sqlite3_column_type(h, i)) {
             case SQLITE_INTEGER:
-                row.append(QVariant(qlonglong(sqlite3_column_int64(h, i))));
+                rs.appendCell(Kind::Integer, sqlite3_column_int64(h, i));
                 break;
             case SQLITE_FLOAT:
-                row.append(QVariant(sqlite3_column_double(h, i)));
+                rs.appendCell(Kind::Real, std::bit_cast<qint64>(sqlite3_column_double(h, i)));
                 break;
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
                 const int size = sqlite3_column_bytes(h, i);
-                row.append(QVariant(text ? texts[size_t(i)].text(text, size) : QString()));
+                if (text)
+                    rs.appendCell(Kind::Shared, texts[size_t(i)].place(text, size, rs.m_shared));
+                else
+                    rs.appendShared(QVariant(QString()));
                 break;
             }
+            case SQLITE_NULL:
+                rs.appendCell(Kind::Null, 0);
+                break;
             default:
-                row.append(stmt.value(i));
+                rs.appendShared(stmt.value(i));
                 break;
             }
         }
-        rs.m_rows.append(std::move(row));
+        ++rs.m_rowCount;
     }
     rs.m_pos = 0;
     return rs;
@@ -129,7 +154,7 @@ int RecordSet::fieldIndex(const QString& name) const
 
 void RecordSet::requireRow() const
 {
-    if (!m_open || m_pos < 0 || m_pos >= m_rows.size())
+    if (!m_open || m_pos < 0 || m_pos >= m_rowCount)
         throw SqliteError(SQLITE_RANGE, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted"));
 }
 
@@ -143,7 +168,33 @@ QVariant RecordSet::value(int index) const
     requireRow();
     if (index < 0 || index >= m_fields.size())
         throw SqliteError(SQLITE_RANGE, QStringLiteral("Item cannot be found in the collection: %1").arg(index));
-    return m_rows.at(m_pos).at(index);
+    return cellValue(qsizetype(m_pos) * m_fields.size() + index);
+}
+
+QVariant RecordSet::cellValue(qsizetype cell) const
+{
+    const qint64 bits = m_cells[size_t(cell)];
+    switch (m_kinds[size_t(cell)]) {
+    case Kind::Integer: return QVariant(qlonglong(bits));
+    case Kind::Real: return QVariant(std::bit_cast<double>(bits));
+    case Kind::Shared: return m_shared[size_t(bits)];
+    case Kind::Null: break;
+    }
+    return QVariant();
+}
+
+const QVector<QVariant>& RecordSet::row(int index) const
+{
+    if (m_rowVectors.size() != size_t(m_rowCount))
+        m_rowVectors.resize(size_t(m_rowCount));
+    QVector<QVariant>& values = m_rowVectors[size_t(index)];
+    if (values.isEmpty() && !m_fields.isEmpty()) {
+        const qsizetype first = qsizetype(index) * m_fields.size();
+        values.reserve(m_fields.size());
+        for (qsizetype c = 0; c < m_fields.size(); ++c)
+            values.append(cellValue(first + c));
+    }
+    return values;
 }
 
 QVariant RecordSet::value(const QString& name) const
@@ -225,7 +276,8 @@ void RecordSet::update()
         sql += QStringLiteral("(%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
     m_db->exec(sql, params);
-    m_rows.append(m_newRow);
-    m_pos = int(m_rows.size()) - 1;
+    for (const QVariant& value : std::as_const(m_newRow))
+        appendShared(value);
+    m_pos = m_rowCount++;
     cancelUpdate();
 }

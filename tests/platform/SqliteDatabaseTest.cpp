@@ -86,6 +86,68 @@ TEST_F(SqliteDatabaseTest, AddNewAppendsToTheSourceTable)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT [Sort Code] FROM [Bands] WHERE [Band] = '20'")).toInt(), 7);
 }
 
+// Each stored kind comes back as its own type, whether read by field or as a row, in every row:
+// texts a column repeats, texts of a column of more distinct values than it shares, and the
+// same text in two columns.
+TEST_F(SqliteDatabaseTest, RecordSetValuesKeepTheirTypeByFieldAndByRow)
+{
+    SqliteDatabase db(path(QStringLiteral("a.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+    db.execScript(QStringLiteral("CREATE TABLE t (n, r, s, u, b, z, m);"));
+    constexpr int Rows = 600;
+    {
+        Transaction tx(db);
+        for (int i = 0; i < Rows; ++i) {
+            db.exec(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {qlonglong(i) - 300, 0.5 * i, QStringLiteral("band %1").arg(i % 3), QStringLiteral("call %1 é").arg(i),
+                     QByteArray(1, char(i % 256)), QVariant(), i % 2 ? QVariant(qlonglong(i)) : QVariant(QStringLiteral("band 1"))});
+        }
+        tx.commit();
+    }
+    RecordSet rs = db.query(QStringLiteral("SELECT * FROM t ORDER BY rowid"));
+    ASSERT_EQ(rs.recordCount(), Rows);
+    for (int i = 0; i < Rows; ++i, rs.moveNext()) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(rs.eof());
+        const QVariant expected[] = {QVariant(qlonglong(i) - 300),
+                                     QVariant(0.5 * i),
+                                     QVariant(QStringLiteral("band %1").arg(i % 3)),
+                                     QVariant(QStringLiteral("call %1 é").arg(i)),
+                                     QVariant(QByteArray(1, char(i % 256))),
+                                     QVariant(),
+                                     i % 2 ? QVariant(qlonglong(i)) : QVariant(QStringLiteral("band 1"))};
+        const QVector<QVariant>& row = rs.row(i);
+        ASSERT_EQ(row.size(), 7);
+        for (int c = 0; c < 7; ++c) {
+            EXPECT_EQ(rs.value(c).metaType(), expected[c].metaType()) << c;
+            EXPECT_EQ(rs.value(c), expected[c]) << c;
+            EXPECT_EQ(row.at(c).metaType(), expected[c].metaType()) << c;
+            EXPECT_EQ(row.at(c), expected[c]) << c;
+        }
+    }
+    EXPECT_TRUE(rs.eof());
+}
+
+TEST_F(SqliteDatabaseTest, AnAddedRowReadsAsTheRowsBeforeIt)
+{
+    SqliteDatabase db(path(QStringLiteral("a.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+    db.execScript(QStringLiteral("CREATE TABLE [Bands] ([Band] TEXT, [Sort Code] INTEGER); INSERT INTO [Bands] VALUES ('40', 3);"));
+    RecordSet rs = db.query(QStringLiteral("SELECT [Band], [Sort Code] FROM [Bands]"));
+    ASSERT_EQ(rs.row(0), (QVector<QVariant>{QStringLiteral("40"), qlonglong(3)}));
+    rs.addNew();
+    rs.setValue(QStringLiteral("Band"), QStringLiteral("20"));
+    rs.update();
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.absolutePosition(), 1);
+    EXPECT_EQ(rs.text(QStringLiteral("Band")), QStringLiteral("20"));
+    EXPECT_TRUE(rs.isNull(QStringLiteral("Sort Code")));
+    EXPECT_EQ(rs.row(1).at(0), QVariant(QStringLiteral("20")));
+    EXPECT_EQ(rs.row(0), (QVector<QVariant>{QStringLiteral("40"), qlonglong(3)}));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    rs.moveFirst();
+    EXPECT_EQ(rs.number(QStringLiteral("Sort Code")), 3);
+}
+
 TEST_F(SqliteDatabaseTest, AddingToARecordSetWhoseDatabaseClosedIsRefused)
 {
     RecordSet rs;
