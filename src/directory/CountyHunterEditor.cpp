@@ -212,7 +212,7 @@ QString CountyHunterEditor::CellText(const ListedStation& station, int column)
     case ColPhone: {
         if (station.privatePhone)
             return QStringLiteral("Private");
-        const qint64 phone = phoneNumberOf(entry.StoredPhoneNumber());
+        const qint64 phone = entry.PhoneNumber().toLongLong();
         return phone > 0 ? clsCountyHunter::FormatPhone(phone) : QString();
     }
     case ColSkDate: return entry.SilentKeyDate();

@@ -7,9 +7,12 @@
 #include "core/RecordRunners.h"
 #include "platform/ColumnPool.h"
 #include "platform/SqliteStatement.h"
+#include "platform/TimeOfDayText.h"
 #include "qso/clsQSO.h"
 
 #include <QDate>
+#include <iterator>
+#include <optional>
 
 namespace BookGridCells {
 
@@ -79,23 +82,26 @@ struct DayCells
     Sort sort = Sort::Fixed;
 };
 
-// A stored time's cell, and the "HH:mm" it puts after a midnight in a sort key (empty when
-// it would not stay within the day).
-struct TimeCells
+// "HH:mm" of a second of the day.
+QString hourMinute(int second)
 {
-    QString shown, sortTime;
-};
+    const int hour = second / 3600;
+    const int minute = second / 60 % 60;
+    const char16_t text[] = {char16_t(u'0' + hour / 10), char16_t(u'0' + hour % 10), u':', char16_t(u'0' + minute / 10),
+                             char16_t(u'0' + minute % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), std::size(text));
+}
 
 const QString NoSortKey = QStringLiteral("'");
+const QString Midnight = QStringLiteral("00:00");
 
 } // namespace
 
 struct QsoReader::Pools
 {
     QString format;
-    ColumnPool<QString> calls, frequencies, bands, modes, subModes, rstMine, rstHis, operMine, operHis, counties;
+    ColumnPool<QString> frequencies, bands, modes, subModes, rstMine, rstHis, operMine, operHis, counties;
     ColumnPool<DayCells> days;
-    ColumnPool<TimeCells> times;
 };
 
 QsoReader::QsoReader(const QString& shortDateFormat)
@@ -135,21 +141,35 @@ Qso QsoReader::read(const SqliteStatement& st, int base)
         }
         return cells;
     });
-    const TimeCells& time = p.times.get(st, base + 3, [](const QVariant& stored) {
-        TimeCells cells;
-        cells.shown = stored.isNull() ? QString() : clsQSO::TimeText(stored);
-        // The time added to a midnight, read off a day of its own: the same "HH:mm" for any day
-        // it stays within.
-        static const QString ProbeDay = QStringLiteral("2000-01-01");
-        const QString probe = FormatDateTimeForSQL(QVariant(ProbeDay), stored);
-        if (probe.size() == 16 && probe.startsWith(QLatin1String("2000/01/01 ")))
-            cells.sortTime = probe.mid(11);
-        return cells;
-    });
-    q.call = p.calls.get(st, base + 1, textOfValue);
+    // The time as clsQSO::TimeText shows it, and the "HH:mm" it adds to a midnight in a sort key
+    // (a time that is none counts as midnight), read from the stored text: times are seldom alike.
+    sqlite3_stmt* h = st.handle();
+    QString timeShown;
+    QString sortTime = Midnight;
+    const int timeType = sqlite3_column_type(h, base + 3);
+    if (timeType != SQLITE_NULL) {
+        QString text;
+        std::optional<int> second;
+        if (timeType == SQLITE_TEXT) {
+            const QByteArrayView utf8(reinterpret_cast<const char*>(sqlite3_column_text(h, base + 3)), sqlite3_column_bytes(h, base + 3));
+            second = TimeOfDayText::secondOf(utf8);
+            if (!second)
+                text = QString::fromUtf8(utf8);
+        } else {
+            text = st.value(base + 3).toString();
+            second = TimeOfDayText::secondOf(text);
+        }
+        if (second) {
+            timeShown = hourMinute(*second);
+            sortTime = timeShown;
+        } else {
+            timeShown = text;
+        }
+    }
+    q.call = sqlite3_column_type(h, base + 1) == SQLITE_TEXT ? st.text(base + 1) : textOfValue(st.value(base + 1));
     q.isoDate = day.iso;
     q.date = day.shown;
-    q.time = time.shown;
+    q.time = timeShown;
     q.frequency = p.frequencies.get(st, base + 4, textOfValue);
     q.band = p.bands.get(st, base + 5, [](const QVariant& v) { return textOfValue(v).trimmed(); });
     q.mode = p.modes.get(st, base + 6, textOfValue);
@@ -162,8 +182,8 @@ Qso QsoReader::read(const SqliteStatement& st, int base)
     q.county = p.counties.get(st, base + 13, textOfValue);
     if (day.sort == DayCells::Sort::Fixed)
         q.sortKey = day.sortKey;
-    else if (day.sort == DayCells::Sort::Midnight && !time.sortTime.isEmpty())
-        q.sortKey = day.sortKey + time.sortTime;
+    else if (day.sort == DayCells::Sort::Midnight)
+        q.sortKey = day.sortKey + sortTime;
     else
         q.sortKey = FormatDateTimeForSQL(st.value(base + 2), st.value(base + 3));
     return q;

@@ -31,6 +31,8 @@ const std::vector<Stored> Rows = {
     {QVariant(), QStringLiteral("10:00:00"), QVariant(), QStringLiteral("15")},
     {qint64(20050104), QStringLiteral("10:00:00"), 21.3, QStringLiteral("15")},
     {QStringLiteral("2005-01-05"), qint64(930), 21.3, QStringLiteral("15")},
+    {QStringLiteral("2005-01-05"), 930.0, 21.3, QStringLiteral("15")},
+    {QStringLiteral("2005-01-05"), QStringLiteral("1899-12-30 14:07:00"), 21.3, QStringLiteral("15")},
     {QStringLiteral("2005-01-05"), QStringLiteral("24:10:00"), 21.3, QStringLiteral("15")},
     {QStringLiteral("2005-01-05"), QStringLiteral("noon"), 21.3, QStringLiteral("15")},
     {QStringLiteral("2005-01-05"), QString(), 21.3, QStringLiteral("15")},
