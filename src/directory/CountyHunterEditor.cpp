@@ -11,12 +11,36 @@
 #include <algorithm>
 #include <exception>
 #include <numeric>
+#include <string>
 
 namespace {
 
+constexpr qsizetype PlaceholderSize = std::char_traits<char>::length(colCountyHunters::PlaceholderKey);
+
 bool isPrivate(const QString& text)
 {
-    return text.trimmed().compare(QLatin1String("Private"), Qt::CaseInsensitive) == 0;
+    return text.size() >= 7 && QStringView(text).trimmed().compare(QLatin1String("Private"), Qt::CaseInsensitive) == 0;
+}
+
+// The number of a phone as QString::toLongLong reads it; the plain digits a directory keeps are
+// read here without converting the text.
+qint64 phoneNumberOf(const QString& text)
+{
+    const qsizetype size = text.size();
+    if (size > 0 && size <= 18) {
+        qint64 number = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                digits = false;
+                break;
+            }
+            number = number * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return number;
+    }
+    return text.toLongLong();
 }
 
 bool allDigits(const QString& text)
@@ -147,7 +171,10 @@ std::vector<CountyHunterEditor::ListedStation> CountyHunterEditor::AllCallsList(
     const colCountyHunters& dir = CountyHunterDirectory::of(m_session).directory();
     stations.reserve(size_t(dir.Count()));
     for (const auto& entry : dir) {
-        if (entry->CurrentCall().trimmed().compare(QLatin1String(colCountyHunters::PlaceholderKey), Qt::CaseInsensitive) == 0)
+        // A call shorter than the placeholder's key is no placeholder: its text is not read.
+        const QString& call = entry->CurrentCall();
+        if (call.size() >= PlaceholderSize
+            && QStringView(call).trimmed().compare(QLatin1String(colCountyHunters::PlaceholderKey), Qt::CaseInsensitive) == 0)
             continue;
         const auto [privatePhone, privateEmail] = flags.value(entry->CallID());
         stations.push_back({entry, entry->CallKey(), privatePhone, privateEmail || isPrivate(entry->EmailAddress())});
@@ -224,7 +251,7 @@ qsizetype CountyHunterEditor::CellSize(const ListedStation& station, int column)
         if (station.privatePhone)
             return 7;
         // "000-000-0000": at least ten digits and two dashes.
-        const qint64 phone = entry.PhoneNumber().toLongLong();
+        const qint64 phone = phoneNumberOf(entry.StoredPhoneNumber());
         if (phone <= 0)
             return 0;
         qsizetype digits = 1;
@@ -239,6 +266,23 @@ qsizetype CountyHunterEditor::CellSize(const ListedStation& station, int column)
     default: break;
     }
     return CellText(station, column).size();
+}
+
+std::vector<int> CountyHunterEditor::LongestCells(const std::vector<ListedStation>& stations, const std::vector<int>& columns)
+{
+    std::vector<int> longest(columns.size(), -1);
+    std::vector<qsizetype> longestSize(columns.size(), -1);
+    // Station by station, so each entry is read once for all its cells.
+    for (size_t r = 0; r < stations.size(); ++r) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const qsizetype size = CellSize(stations[r], columns[c]);
+            if (size > longestSize[c]) {
+                longestSize[c] = size;
+                longest[c] = int(r);
+            }
+        }
+    }
+    return longest;
 }
 
 namespace {

@@ -81,6 +81,9 @@ public:
     static QString CellText(const ListedStation& station, int column);
     // The length of that cell's text, told without making the text where it can be.
     static qsizetype CellSize(const ListedStation& station, int column);
+    // For each column given, the first station whose cell in it is longest by CellSize (-1 without
+    // stations), found in one pass over the stations.
+    static std::vector<int> LongestCells(const std::vector<ListedStation>& stations, const std::vector<int>& columns);
     // The stations' positions in the order of their keys, ascending without regard to case (as
     // a click on the key's title sorts), stations of equal keys in the order they came.
     static std::vector<int> KeyOrder(const std::vector<ListedStation>& stations);

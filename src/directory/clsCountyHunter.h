@@ -18,36 +18,36 @@ public:
     qint64 CallID() const { return m_callId; }
     void setCallID(qint64 id) { m_callId = id; }
     // As stored; the earlier holder of a reassigned call ends in "*".
-    QString CurrentCall() const { return m_currentCall; }
+    const QString& CurrentCall() const { return m_currentCall; }
     void setCurrentCall(const QString& call) { m_currentCall = call; }
     // The directory key this entry is filed under.
-    QString CallKey() const { return m_callKey; }
+    const QString& CallKey() const { return m_callKey; }
     void setCallKey(const QString& key) { m_callKey = key; }
     // "1x2", "2x1", "1x3", "2x2", "2x3" or "None".
-    QString ComboType() const { return m_comboType; }
+    const QString& ComboType() const { return m_comboType; }
     void setComboType(const QString& type) { m_comboType = type; }
 
-    QString FirstName() const { return m_firstName; }
+    const QString& FirstName() const { return m_firstName; }
     void setFirstName(const QString& v) { m_firstName = v; }
-    QString MiddleInitial() const { return m_middleInitial; }
+    const QString& MiddleInitial() const { return m_middleInitial; }
     void setMiddleInitial(const QString& v) { m_middleInitial = v; }
-    QString LastName() const { return m_lastName; }
+    const QString& LastName() const { return m_lastName; }
     void setLastName(const QString& v) { m_lastName = v; }
-    QString Address() const { return m_address; }
+    const QString& Address() const { return m_address; }
     void setAddress(const QString& v) { m_address = v; }
     // The country of a station outside the United States; empty for a United States station.
-    QString AddressDX() const { return m_addressDx; }
+    const QString& AddressDX() const { return m_addressDx; }
     void setAddressDX(const QString& v) { m_addressDx = v; }
-    QString City() const { return m_city; }
+    const QString& City() const { return m_city; }
     void setCity(const QString& v) { m_city = v; }
     // Two-letter state code; "DX" outside the United States.
-    QString State() const { return m_state; }
+    const QString& State() const { return m_state; }
     void setState(const QString& v) { m_state = v; }
-    QString District() const { return m_district; }
+    const QString& District() const { return m_district; }
     void setDistrict(const QString& v) { m_district = v; }
-    QString ZipCode() const { return m_zipCode; }
+    const QString& ZipCode() const { return m_zipCode; }
     void setZipCode(const QString& v) { m_zipCode = v; }
-    QString HomeCounty() const { return m_homeCounty; }
+    const QString& HomeCounty() const { return m_homeCounty; }
     void setHomeCounty(const QString& v) { m_homeCounty = v; }
 
     // Phones: the empty text is kept as "0", and a stored 0 reads as the empty text. After a
@@ -58,23 +58,25 @@ public:
     void setPhoneNumberCell(const QString& v) { m_phoneCell = phoneStored(v); }
     QString PhoneNumberWork() const { return phoneText(m_phoneWork); }
     void setPhoneNumberWork(const QString& v) { m_phoneWork = phoneStored(v); }
+    // The phone as kept ("0" for none): its number is PhoneNumber's, read without a copy.
+    const QString& StoredPhoneNumber() const { return m_phone; }
 
     // "Private" when the member keeps it private.
-    QString EmailAddress() const { return m_email; }
+    const QString& EmailAddress() const { return m_email; }
     void setEmailAddress(const QString& v) { m_email = v; }
     QDate DateOfLastUpdate() const { return m_dateOfLastUpdate; }
     void setDateOfLastUpdate(const QDate& d) { m_dateOfLastUpdate = d; }
-    QString SoundsLikeAlias() const { return m_soundsLikeAlias; }
+    const QString& SoundsLikeAlias() const { return m_soundsLikeAlias; }
     void setSoundsLikeAlias(const QString& v) { m_soundsLikeAlias = v; }
     // Club member number as "prefix-number"; empty when the station is no member.
-    QString ZELORNumber() const { return m_zelorNumber; }
+    const QString& ZELORNumber() const { return m_zelorNumber; }
     void setZELORNumber(const QString& v) { m_zelorNumber = v; }
-    QString ZELORPrefix() const { return m_zelorPrefix; }
+    const QString& ZELORPrefix() const { return m_zelorPrefix; }
     void setZELORPrefix(const QString& v) { m_zelorPrefix = v; }
     QDate ZELORExpirationDate() const { return m_zelorExpirationDate; }
     void setZELORExpirationDate(const QDate& d) { m_zelorExpirationDate = d; }
     // The star level as digits, "0" without a star award; empty after ClearCallData.
-    QString Stars() const { return m_stars; }
+    const QString& Stars() const { return m_stars; }
     void setStars(const QString& v) { m_stars = v; }
 
     bool IsYl() const { return m_isYl; }
@@ -85,7 +87,7 @@ public:
     bool BigRigActive() const { return m_isBigRig && m_bigRigActive; }
     void setBigRigActive(bool on) { m_bigRigActive = on; }
 
-    QString TeamMateCall() const { return m_teamMateCall; }
+    const QString& TeamMateCall() const { return m_teamMateCall; }
     void setTeamMateCall(const QString& v) { m_teamMateCall = v; }
     // 0 when none.
     qint64 TeamMateID() const { return m_teamMateId; }
@@ -104,7 +106,7 @@ public:
 
     // The caption of a looked-up call: the first name, "Blank" without one, "No Call" after a
     // failed quick look-up.
-    QString CallCaption() const { return m_callCaption; }
+    const QString& CallCaption() const { return m_callCaption; }
     void setCallCaption(const QString& v) { m_callCaption = v; }
 
     // Where the "/" stood in the call text shown last (0 when none); stops a team mate's call

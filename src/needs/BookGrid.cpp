@@ -22,13 +22,10 @@ void BookGrid::setHeader(int column, const QString& text, int widthTwips)
     m_widths[column] = widthTwips;
 }
 
-int BookGrid::addRow(const QStringList& cells)
+int BookGrid::addRow(QStringList cells)
 {
-    Row row;
-    row.cells = cells.mid(0, ColumnCount);
-    while (row.cells.size() < ColumnCount)
-        row.cells << QString();
-    m_rows << row;
+    cells.resize(ColumnCount);
+    m_rows.push_back(Row{std::move(cells), BookCellLook::Plain});
     return int(m_rows.size());
 }
 

@@ -54,7 +54,7 @@ public:
     int rowCount() const { return int(m_rows.size()) + 1; }
     int dataRowCount() const { return int(m_rows.size()); }
     // Appends a row (short rows are filled with empty cells) and returns its row number.
-    int addRow(const QStringList& cells);
+    int addRow(QStringList cells);
     QString text(int row, int column) const;
     void setText(int row, int column, const QString& text);
     QStringList rowCells(int row) const;

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class SqliteStatement;
 
@@ -29,6 +30,24 @@ struct Qso
 // Reads the columns that qsoSelect put at base; the sort key only for a grid that sorts by it.
 enum class SortKey { With, Without };
 Qso readQso(const SqliteStatement& st, int base, const QString& shortDateFormat, SortKey sortKey = SortKey::With);
+
+// Reads the columns that qsoSelect put as readQso does, for the many rows of one statement: each
+// distinct stored value (a day, a time, a band, a call) is turned into its texts once and shared
+// by the rows that hold it, instead of a text made, with its allocation, per row and column.
+class QsoReader
+{
+public:
+    explicit QsoReader(const QString& shortDateFormat);
+    ~QsoReader();
+    QsoReader(const QsoReader&) = delete;
+    QsoReader& operator=(const QsoReader&) = delete;
+
+    Qso read(const SqliteStatement& st, int base);
+
+private:
+    struct Pools;
+    std::unique_ptr<Pools> m_pools;
+};
 
 // "PSK" for a mode holding "PSK", "MFSK" for one holding "MFSK", else the mode.
 QString foldMode(const QString& mode);

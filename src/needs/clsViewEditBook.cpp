@@ -249,7 +249,7 @@ void clsViewEditBook::ViewStandardBook(const BookCatalogue::Book& book)
     if (!all)
         st.bindAll({m_stateId});
 
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
     m_rowIndex = 0;
     m_labels.renameVisible = false;
     while (st.step()) {
@@ -267,7 +267,7 @@ void clsViewEditBook::ViewStandardBook(const BookCatalogue::Book& book)
             continue;
         }
         const qint64 entry = st.value(4).toLongLong();
-        const Qso q = readQso(st, 5, dateFormat);
+        const Qso q = reader.read(st, 5);
         const int row = m_grid.addRow(workedRow(entry, countyId, county, QString(), entryCall(q, entry), q.county, q, foldMode(q.mode)));
         inc(m_worked, 1);
         ColorCompletedRows(row, row);

@@ -56,6 +56,7 @@ void clsViewEditBook::ViewUSACABook(const BookCatalogue::Book& book)
     const int returned = sent + 1;
 
     const QString dateFormat = shortDateFormat();
+    QsoReader reader(dateFormat);
     m_rowIndex = 0;
     m_labels.renameVisible = false;
     bool broomfieldNeeded = false;
@@ -75,7 +76,7 @@ void clsViewEditBook::ViewUSACABook(const BookCatalogue::Book& book)
             continue;
         }
         const qint64 entry = st.value(4).toLongLong();
-        const Qso q = readQso(st, 5, dateFormat);
+        const Qso q = reader.read(st, 5);
         const int row = m_grid.addRow(workedRow(entry, countyId, county, QString(), entryCall(q, entry), q.county, q, foldMode(q.mode)));
         inc(m_worked, 1);
         if (!st.value(returned).isNull()) {
@@ -136,7 +137,7 @@ void clsViewEditBook::ViewCountyListBook(const BookCatalogue::Book& book)
     if (!all)
         st.bindAll({m_stateId});
 
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
     m_rowIndex = 0;
     while (st.step()) {
         ++m_recordCount;
@@ -149,7 +150,7 @@ void clsViewEditBook::ViewCountyListBook(const BookCatalogue::Book& book)
             continue;
         }
         const qint64 entry = st.value(3).toLongLong();
-        const Qso q = readQso(st, 4, dateFormat);
+        const Qso q = reader.read(st, 4);
         const int row = m_grid.addRow(workedRow(entry, countyId, county, QString(), entryCall(q, entry), q.county, q, q.mode));
         ColorCompletedRows(row, row);
         ++m_completedCount;

@@ -72,7 +72,7 @@ void clsViewEditBook::ViewFiveSlotBook(const BookCatalogue::Book& book)
     const clsSettings& settings = m_session.userSettings();
 
     SqliteStatement st = prepareSlots(m_session.logDb(), slotQuery(book, isAll(), true), isAll(), m_stateId);
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
     m_rowIndex = 0;
     while (st.step()) {
         ++m_recordCount;
@@ -89,7 +89,7 @@ void clsViewEditBook::ViewFiveSlotBook(const BookCatalogue::Book& book)
                 continue;
             }
             const qint64 entry = st.value(2 + n).toLongLong();
-            const Qso q = readQso(st, qsoBase(book, n), dateFormat);
+            const Qso q = reader.read(st, qsoBase(book, n));
             m_grid.addRow(workedRow(entry, countyId, county, credit, entryCall(q, entry), q.county, q, fiveBand ? foldMode(q.mode) : q.mode));
             inc(m_worked, n);
             ++filledSlots;
@@ -131,7 +131,7 @@ void clsViewEditBook::View5ModeBook(const BookCatalogue::Book& book)
 {
     CreateBookGridHeader(m_bookName);
     SqliteStatement st = prepareSlots(m_session.logDb(), slotQuery(book, isAll(), true), isAll(), m_stateId);
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
     m_rowIndex = 0;
     int complete = 0;
     while (st.step()) {
@@ -153,7 +153,7 @@ void clsViewEditBook::View5ModeBook(const BookCatalogue::Book& book)
                 continue;
             }
             const qint64 entry = st.value(2 + n).toLongLong();
-            const Qso q = readQso(st, qsoBase(book, n), dateFormat);
+            const Qso q = reader.read(st, qsoBase(book, n));
             m_grid.addRow(workedRow(entry, countyId, county, QString::number(n), entryCall(q, entry), q.county, q, foldMode(q.mode)));
         }
         if (filled(st, 7)) {
@@ -177,7 +177,7 @@ void clsViewEditBook::ViewStarXXBook(const BookCatalogue::Book& book)
                             QStringLiteral(" LEFT JOIN [List of Counties] AS m1 ON m1.[County ID] = q1.[County ID - Mine]"));
     SqliteStatement st = prepareSlots(m_session.logDb(), sql, isAll(), m_stateId);
     const int myCountyColumn = 3 + book.slotCount + book.slotCount * QsoColumnCount;
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
 
     int rows = 0;
     int lastQsoRow = 0;
@@ -211,7 +211,7 @@ void clsViewEditBook::ViewStarXXBook(const BookCatalogue::Book& book)
                 ++rows;
                 if (countyId != lastCounty)
                     countyFirstRow = rows;
-                const Qso q = readQso(st, qsoBase(book, i), dateFormat);
+                const Qso q = reader.read(st, qsoBase(book, i));
                 m_grid.addRow(workedRow(id, countyId, county, QString::number(i), entryCall(q, id), st.text(myCountyColumn), q, q.mode));
                 lastCounty = countyId;
                 runStart = i;
@@ -242,7 +242,7 @@ void clsViewEditBook::ViewUSAPABook(const BookCatalogue::Book& book)
     CreateBookGridHeader(m_bookName);
     static const char* letters[] = {"A", "K", "N", "W"};
     SqliteStatement st = prepareSlots(m_session.logDb(), slotQuery(book, isAll(), true), isAll(), m_stateId);
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
     m_rowIndex = 0;
     while (st.step()) {
         ++m_recordCount;
@@ -259,7 +259,7 @@ void clsViewEditBook::ViewUSAPABook(const BookCatalogue::Book& book)
                 continue;
             }
             const qint64 entry = st.value(2 + n).toLongLong();
-            const Qso q = readQso(st, qsoBase(book, n), dateFormat);
+            const Qso q = reader.read(st, qsoBase(book, n));
             m_grid.addRow(workedRow(entry, countyId, county, letter, entryCall(q, entry), q.county, q, q.mode));
             inc(m_worked, n);
             ++filledSlots;
@@ -286,7 +286,7 @@ void clsViewEditBook::ViewYLOMBook(const BookCatalogue::Book& book)
                                                  " LEFT JOIN [List of Counties] AS m1 ON m1.[County ID] = q1.[County ID - Mine]"));
     SqliteStatement st = prepareSlots(m_session.logDb(), sql, isAll(), m_stateId);
     const int extra = 3 + book.slotCount + book.slotCount * QsoColumnCount;
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
     m_rowIndex = 0;
     while (st.step()) {
         ++m_recordCount;
@@ -300,7 +300,7 @@ void clsViewEditBook::ViewYLOMBook(const BookCatalogue::Book& book)
             inc(m_need, 1);
         } else {
             const qint64 entry = st.value(3).toLongLong();
-            const Qso q = readQso(st, qsoBase(book, 1), dateFormat);
+            const Qso q = reader.read(st, qsoBase(book, 1));
             const QString mark = st.value(extra).isNull() ? QStringLiteral("OM") : QStringLiteral("YL");
             m_grid.addRow(workedRow(entry, countyId, county, mark, entryCall(q, entry), myCounty, q, foldMode(q.mode)));
         }
@@ -308,7 +308,7 @@ void clsViewEditBook::ViewYLOMBook(const BookCatalogue::Book& book)
         if (filled(st, 4)) {
             ++m_rowIndex;
             const qint64 entry = st.value(4).toLongLong();
-            const Qso q = readQso(st, qsoBase(book, 2), dateFormat);
+            const Qso q = reader.read(st, qsoBase(book, 2));
             const QString mark = st.value(extra + 1).isNull() ? QStringLiteral("OM") : QStringLiteral("YL");
             m_grid.addRow(workedRow(entry, countyId, county, mark, entryCall(q, entry), myCounty, q, foldMode(q.mode)));
             // A pair is worked only with its first QSO; a lone second QSO leaves the county needed.

@@ -75,7 +75,7 @@ void clsViewEditBook::ViewXmittedCountiesBook(const BookCatalogue::Book& book)
     const int countyTotal = stateCountyCount();
     SqliteStatement st = m_session.logDb().prepare(entriesQuery(book.table, QString(), QStringLiteral("c.[State ID], c.[County ID], q.[Date], q.[Band]")));
 
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
     const bool all = isAll();
     m_rowIndex = 0;
     int countiesInState = 0, countiesOverall = 0, entriesOverall = 0, shownEntries = 0;
@@ -92,7 +92,7 @@ void clsViewEditBook::ViewXmittedCountiesBook(const BookCatalogue::Book& book)
         const qint64 countyId = st.value(1).toLongLong();
         const QString state = st.text(0);
         const bool entry = !st.value(3).isNull();
-        const Qso q = readQso(st, 4, dateFormat);
+        const Qso q = reader.read(st, 4);
         const QString date = q.found ? q.isoDate : QStringLiteral("1900-01-01");
         const bool newCounty = countyId != previousCounty;
         const bool newRun = newCounty || date != previousDate || q.band != previousBand;
@@ -153,7 +153,7 @@ void clsViewEditBook::ViewXmittedCountiesMGBook(const BookCatalogue::Book& book)
     SqliteStatement st = m_session.logDb().prepare(
         entriesQuery(book.table, QString(), QStringLiteral("c.[State ID], c.[County] COLLATE NOCASE, c.[County ID], q.[Date], q.[Time]")));
 
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
     const bool all = isAll();
     m_rowIndex = 0;
     int countiesOverall = 0, mgCount = 0, day = 0;
@@ -173,7 +173,7 @@ void clsViewEditBook::ViewXmittedCountiesMGBook(const BookCatalogue::Book& book)
         const qint64 countyId = st.value(1).toLongLong();
         const QString state = st.text(0);
         const bool entry = !st.value(3).isNull();
-        const Qso q = readQso(st, 4, dateFormat);
+        const Qso q = reader.read(st, 4);
         const bool newCounty = countyId != previousCounty;
         const QString date = q.found ? q.isoDate : QStringLiteral("1900-01-01");
         if (entry) {
@@ -231,7 +231,7 @@ void clsViewEditBook::ViewXmittedCountiesMPBook(const BookCatalogue::Book& book)
     if (!all)
         st.bindAll({m_stateId});
 
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
     m_rowIndex = 0;
     while (st.step()) {
         ++m_recordCount;
@@ -243,7 +243,7 @@ void clsViewEditBook::ViewXmittedCountiesMPBook(const BookCatalogue::Book& book)
             continue;
         }
         const qint64 id = st.value(3).toLongLong();
-        const Qso q = readQso(st, 4, dateFormat);
+        const Qso q = reader.read(st, 4);
         m_grid.addRow(workedRow(id, countyId, county, QString(), entryCall(q, id), q.county, q, q.mode));
         inc(m_worked, 1);
     }
@@ -275,7 +275,7 @@ void clsViewEditBook::ViewXmittedCountiesRASBook()
                                                           "WHERE b.[County ID] = ? AND %4 > ? ORDER BY %3 LIMIT 1")
                                                .arg(qsoSelect(QStringLiteral("q"), HisCounty), table, clsQSO::PostingOrderSql(), clsQSO::DaySql()));
 
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
     m_rowIndex = 0;
     while (counties.step()) {
         ++m_recordCount;
@@ -286,7 +286,7 @@ void clsViewEditBook::ViewXmittedCountiesRASBook()
         firstRun.bindAll({countyId, start});
         if (firstRun.step()) {
             const qint64 id = firstRun.value(0).toLongLong();
-            const Qso q = readQso(firstRun, 1, dateFormat);
+            const Qso q = reader.read(firstRun, 1);
             const int row = m_grid.addRow(workedRow(id, countyId, county, QString(), entryCall(q, id), q.county, q, q.mode));
             inc(m_worked, 1);
             ColorCompletedRowsFromCell(row, row);
@@ -315,7 +315,7 @@ void clsViewEditBook::ViewXmittedCountiesMDBook(const BookCatalogue::Book& book)
     const int holderColumn = 4 + QsoColumnCount;
     const int countyCountColumn = holderColumn + 1;
 
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
     const bool all = isAll();
     int rows = 0;
     int stateTotal = 0, usaComplete = 0, stateComplete = 0;
@@ -329,7 +329,7 @@ void clsViewEditBook::ViewXmittedCountiesMDBook(const BookCatalogue::Book& book)
         const qint64 countyId = st.value(1).toLongLong();
         const QString state = st.text(0);
         const bool inState = state.compare(m_stateId, Qt::CaseInsensitive) == 0;
-        const Qso q = readQso(st, 4, dateFormat);
+        const Qso q = reader.read(st, 4);
         int added = 0;
         if (all || inState) {
             const QString county = state + QLatin1Char(' ') + st.text(2);
@@ -436,7 +436,7 @@ void clsViewEditBook::ViewXmittedCountiesDDBook(const BookCatalogue::Book& book)
 
     const StationAwards diamonds(log, AwardIds::MobileDiamond, AwardIds::MobileDiamond);
     clsXmittedCountyDD counter([&diamonds](qint64 station, const QDate& date) { return diamonds.countBy(station, date, AwardIds::MobileDiamond) > 0; });
-    const QString dateFormat = shortDateFormat();
+    QsoReader reader(shortDateFormat());
     const bool all = isAll();
     int rows = 0, first = 0, last = 0, stateTotal = 0, countiesShown = 0, shownComplete = 0, usaComplete = 0;
     qint64 previousCounty = 0;
@@ -452,7 +452,7 @@ void clsViewEditBook::ViewXmittedCountiesDDBook(const BookCatalogue::Book& book)
             ++usaComplete;
         }
         const qint64 id = st.value(3).toLongLong();
-        const Qso q = readQso(st, 4, dateFormat);
+        const Qso q = reader.read(st, 4);
         counter.setLogDate(QDate::fromString(q.isoDate, Qt::ISODate));
         counter.setQSOID(id);
         counter.setCallID(q.callId);

@@ -321,6 +321,11 @@ void widenColumn(QTableView* grid, int column, const QString& longest)
 
 } // namespace
 
+void WidenGridColumn(QTableView* grid, int column, const QString& longest)
+{
+    widenColumn(grid, column, longest);
+}
+
 void WidenGridColumns(QTableWidget* grid, const QList<QStringList>& rows)
 {
     for (int c = 0; c < grid->columnCount(); ++c) {

@@ -59,6 +59,8 @@ void WidenGridColumns(QTableView* grid, int count, const std::function<QString(i
 // longest cell of a column.
 void WidenGridColumns(QTableView* grid, int count, const std::function<qsizetype(int row, int column)>& size,
                       const std::function<QString(int row, int column)>& text);
+// Widens one column, as those do, for the text of its longest cell.
+void WidenGridColumn(QTableView* grid, int column, const QString& longest);
 
 // SizeGrid for a grid in a layout: the columns' alignment from SizeGrid, the width of the shown
 // columns with room for the scroll bar, and the height the layout leaves, at most what the rows

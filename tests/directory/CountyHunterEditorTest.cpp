@@ -7,6 +7,8 @@
 #include "core/GridRules.h"
 #include "support/ScriptedPrompt.h"
 
+#include <numeric>
+
 namespace county_hunter_editor_test {
 
 using Fields = CountyHunterEditor::Fields;
@@ -184,6 +186,11 @@ TEST(CountyHunterEditorRows, CellSizesAreTheTextsLengthsAndKeysSortAsTheGridSort
         {"W1ABD", 1234567, "12345678901", "Unknown", false, false}, {"Ä1X", 3, "555", "", true, false},
         {"a1x", 5, "", "", false, false},                 {"K1_1_1", 100000, "Private", "", false, false},
         {"k1old", 7, "-5", "", false, false},             {"_1", 8, "6055550100", "", true, true},
+        // Phones as typed before they were kept as digits: a sign, blanks, leading zeros, more
+        // digits than a number holds.
+        {"N1A", 9, "+6055550100", "", false, false},      {"N1B", 10, " 6055550100 ", "", false, false},
+        {"N1C", 11, "0006055550100", "", false, false},   {"N1D", 12, "1234567890123456789", "", false, false},
+        {"N1E", 13, "99999999999999999999", "", false, false}, {"N1F", 14, "000000000000000000", "", false, false},
     };
     std::vector<Station> stations;
     for (const Case& c : cases) {
@@ -204,6 +211,22 @@ TEST(CountyHunterEditorRows, CellSizesAreTheTextsLengthsAndKeysSortAsTheGridSort
     }
     const QList<int> sorted = GridRules::SortedRowOrder(keys, false);
     EXPECT_EQ(CountyHunterEditor::KeyOrder(stations), std::vector<int>(sorted.begin(), sorted.end()));
+
+    // The first of the longest cells of each column, as measuring every text finds it.
+    std::vector<int> columns(CountyHunterEditor::ColumnCount);
+    std::iota(columns.begin(), columns.end(), 0);
+    std::vector<int> longest;
+    for (int column : columns) {
+        int first = -1;
+        for (int r = 0; r < int(stations.size()); ++r) {
+            const auto size = [&](int at) { return CountyHunterEditor::CellText(stations[size_t(at)], column).size(); };
+            if (first < 0 || size(r) > size(first))
+                first = r;
+        }
+        longest.push_back(first);
+    }
+    EXPECT_EQ(CountyHunterEditor::LongestCells(stations, columns), longest);
+    EXPECT_EQ(CountyHunterEditor::LongestCells({}, {CountyHunterEditor::ColCall}), std::vector<int>{-1});
 
     // Runs already in order are merged; many short runs are sorted outright.
     std::vector<Station> many;

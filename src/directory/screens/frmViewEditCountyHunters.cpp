@@ -1014,9 +1014,14 @@ void frmViewEditCountyHunters::PopulateCallsGrid(std::vector<CountyHunterEditor:
 {
     ClearCallsGrid();
     auto listed = std::make_shared<const std::vector<Editor::ListedStation>>(std::move(stations));
-    WidenGridColumns(
-        m_grid, int(listed->size()), [&listed](int record, int column) { return Editor::CellSize((*listed)[size_t(record)], column); },
-        [&listed](int record, int column) { return Editor::CellText((*listed)[size_t(record)], column); });
+    std::vector<int> shown;
+    for (int c = 0; c < Editor::ColumnCount; ++c)
+        if (!m_grid->isColumnHidden(c))
+            shown.push_back(c);
+    const std::vector<int> longest = Editor::LongestCells(*listed, shown);
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (longest[i] >= 0)
+            WidenGridColumn(m_grid, shown[i], Editor::CellText((*listed)[size_t(longest[i])], shown[i]));
     // Ascending on the Call Key, as a click on its title sorts: the rows are shown in that order.
     std::vector<int> order = Editor::KeyOrder(*listed);
     m_sortState = GridRules::SortAscending;
