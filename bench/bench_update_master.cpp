@@ -3,7 +3,8 @@
 // newer, some with a new call, some withdrawn, some new) merged into a shared database whose
 // user has a 200,000-QSO log, with every table the master offers. Aim: under 5 s. Beside it, the
 // floor: every row of those tables read from the master, and the rows the update wrote in the
-// shared database and the log written again on the same connection and committed.
+// shared database and the log written again on the same connection and committed, and the rows
+// the reload reads (the directory, its previous calls, the mode lists) read once.
 #include "BenchSupport.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
@@ -75,6 +76,11 @@ void BM_UpdateFromMaster(benchmark::State& state)
             if (inMaster.contains(t.name.trimmed(), Qt::CaseInsensitive))
                 reads << QStringLiteral("SELECT * FROM ") + SchemaNames::QuoteTableName(t.name.trimmed());
         }
+        // The reload after the run reads the directory, its previous calls and the mode lists as
+        // the update left them: once each.
+        QStringList reloadReads;
+        for (const char* table : {"County Hunters", "Calls - Previous", "Modes", "Modes - Sub"})
+            reloadReads << QStringLiteral("SELECT * FROM common.") + SchemaNames::QuoteTableName(QLatin1String(table));
         NullProgressReporter progress;
         // The user is signed in: his log is open, the shared database attached.
         SqliteDatabase& log = session.logDb();
@@ -88,7 +94,7 @@ void BM_UpdateFromMaster(benchmark::State& state)
                 result = update.run(tables);
                 return result.completed();
             },
-            [&] { return BenchSupport::readRowsFloorMs(session.masterDb(), reads); });
+            [&] { return BenchSupport::readRowsFloorMs(session.masterDb(), reads) + BenchSupport::readRowsFloorMs(log, reloadReads); });
         if (!result.completed()) {
             state.SkipWithError(result.message.toUtf8().constData());
             break;

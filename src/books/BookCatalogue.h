@@ -383,6 +383,9 @@ struct RuleTraits
     bool mode = false;
     bool qrp = false;
     bool bigRig = false;
+    // The worked station the rule reads: its Call ID, its directory entry, its marks or awards
+    // (a QSO that moves to another station, or a station whose marks or awards change).
+    bool station = false;
     // The type in [Modes] a QSO's mode must have (nullptr: any mode), as posting, the rebuild,
     // the replacement list, the needs grid and the spots all ask it (BookFilterRules::ModeOfTypeSql).
     const char* modeType = nullptr;

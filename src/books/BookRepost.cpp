@@ -111,7 +111,7 @@ bool changeMoves(const Book& b, int fields, const clsFilter& filter, const QList
     if (fields & P::OtherField)
         return true;
     const BookCatalogue::RuleTraits& rule = b.traits();
-    if (((fields & P::QrpField) && rule.qrp) || ((fields & P::BigRigField) && rule.bigRig))
+    if (((fields & P::QrpField) && rule.qrp) || ((fields & P::BigRigField) && rule.bigRig) || ((fields & P::StationField) && rule.station))
         return true;
     const QString band = filter.Band().trimmed();
     const QString mode = filter.Mode();

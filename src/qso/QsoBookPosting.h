@@ -27,8 +27,9 @@ public:
     virtual void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) = 0;
     // Credits the QSO (stored: its QSO ID is the one its book rows keep) to the books.
     virtual void PostAll(const clsQSO& qso) = 0;
-    // The fields a change wrote, for the books it can touch (AnyField: every book).
-    enum ChangedField { BandField = 1, ModeField = 2, QrpField = 4, BigRigField = 8, OtherField = 16, AnyField = OtherField };
+    // The fields a change wrote, for the books it can touch (AnyField: every book). StationField:
+    // the QSO's station, its Call ID alone (or the marks and awards of that station), changed.
+    enum ChangedField { BandField = 1, ModeField = 2, QrpField = 4, BigRigField = 8, OtherField = 16, StationField = 32, AnyField = OtherField };
     // The counties where the QSO holds a book entry (either sign), and whether it holds one in a
     // station-keyed book.
     virtual void EntriesOf(qint64 /*qsoId*/, QList<qint64>& /*counties*/, bool& /*station*/) {}

@@ -75,16 +75,17 @@ qint64 QsoStationMove::repost(const QString& logCall, qint64 logCallId, qint64 f
         return 0;
 
     Transaction tx(log);
+    // A new call reads every book that names the worked station (its call's letters too); other
+    // marks of the same station only the books that read the station.
+    const int fields = toCall ? QsoBookPosting::AnyField : QsoBookPosting::StationField;
     // Where each QSO holds book entries is read before any row changes, as an edit reads it.
-    const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(ids, QsoBookPosting::AnyField);
+    const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(ids, fields);
     QList<QsoBookPosting::ChangedQso> changes;
     for (qint64 id : ids)
         changes << stationChange(log, id, fromCallId, toCallId, entries);
     if (toCall)
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = ?, [Call] = ? WHERE [Call ID] = ?"), {toCallId, *toCall, fromCallId});
-    // Another station, or other marks of it, reads every book that names the worked station: the
-    // books are all in play.
-    books.RepostChanged(changes, QsoBookPosting::AnyField, nullptr);
+    books.RepostChanged(changes, fields, nullptr);
     tx.commit();
     return ids.size();
 }
@@ -140,14 +141,15 @@ qint64 QsoStationMove::FinishNotedQsos(const QString& logCall, qint64 logCallId)
                 before.insert(ids.last(), rs.number(QStringLiteral("Call ID - Before")));
             }
         }
-        const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(ids, QsoBookPosting::AnyField);
+        // A note holds QSOs whose Call ID alone changed, or whose station's marks or awards did:
+        // the books that read the worked station are in play, the others read nothing that moved.
+        const int fields = QsoBookPosting::StationField;
+        const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(ids, fields);
         QList<QsoBookPosting::ChangedQso> changes;
         for (qint64 id : std::as_const(ids))
             changes << stationChange(log, id, before.value(id), -1, entries);
-        // Another station, or other marks or awards of it, reads every book that names the worked
-        // station: the books are all in play.
         if (!changes.isEmpty())
-            books.RepostChanged(changes, QsoBookPosting::AnyField, nullptr);
+            books.RepostChanged(changes, fields, nullptr);
     }
     // A finished note leaves nothing behind: the log is as the change with its books leaves it.
     log.exec(QStringLiteral("DROP TABLE %1").arg(table));

@@ -162,21 +162,25 @@ protected:
         work();
     }
 
-    // One QSO stored in the current call's log and posted to its books, as an entry screen does.
-    void post(qint64 qsoId, const QString& call, qint64 callId, qint64 county, const QDate& date)
+    // One QSO stored in the current call's log and posted to its books, as an entry screen does;
+    // bigRig: the QSO is marked as one with a big rig.
+    void post(qint64 qsoId, const QString& call, qint64 callId, qint64 county, const QDate& date, bool bigRig = false)
     {
         SqliteDatabase& log = session().logDb();
         log.exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], "
                                 "[Frequency], [Mode], [Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine]) "
                                 "VALUES (?, ?, ?, ?, 600, ?, '12:00:00', '14.336', 'SSB', '', '20', '59', '59', 'M', 'F')"),
                  {qsoId, call, callId, county, date.toString(Qt::ISODate)});
+        if (bigRig)
+            log.exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?)"), {qsoId});
         clsQSO q;
         q.ReadStored(session(), qsoId);
         clsBook::of(session()).PostAll(q, false);
     }
 
     // In each log: six mobile QSOs with N0NEW (his counties 5 to 10), logged under the calls
-    // given in turn, two with W3HMI and two with N0RIG, over the years of the series windows.
+    // given in turn, two with W3HMI and two with N0RIG (marked big rig QSOs), over the years of the
+    // series windows.
     void postTheQsos(const QStringList& addedCalls = {QStringLiteral("N0NEW")})
     {
         const QList<QDate> days{{2011, 4, 1}, {2012, 4, 2}, {2013, 4, 3}, {2015, 4, 4}, {2016, 4, 5}, {2018, 4, 6}};
@@ -186,8 +190,8 @@ protected:
                     post(i + 1, addedCalls.at(i % addedCalls.size()), addedId, 5 + i, days.at(i));
                 post(7, QStringLiteral("W3HMI"), StarId, 11, QDate(2009, 4, 7));
                 post(8, QStringLiteral("W3HMI"), StarId, 12, QDate(2014, 4, 7));
-                post(9, QStringLiteral("N0RIG"), RigId, 13, QDate(2011, 8, 8));
-                post(10, QStringLiteral("N0RIG"), RigId, 14, QDate(2017, 8, 8));
+                post(9, QStringLiteral("N0RIG"), RigId, 13, QDate(2011, 8, 8), true);
+                post(10, QStringLiteral("N0RIG"), RigId, 14, QDate(2017, 8, 8), true);
             });
         }
     }
@@ -226,7 +230,7 @@ protected:
                     filled += it.value().isEmpty() ? 0 : 1;
                     EXPECT_EQ(changed.value(it.key()), it.value()) << name << ", book \"" << it.key().toStdString() << "\": " << after << " against Recalculate";
                 }
-                for (const char* book : {"YL", "(Wkd 1 Star) - Polaris"})
+                for (const char* book : {"YL", "(Wkd 1 Star) - Polaris", "Big Rig"})
                     EXPECT_FALSE(rebuilt.value(QLatin1String(book)).isEmpty()) << name << ", " << book;
                 EXPECT_GT(filled, 10) << name;
             });
