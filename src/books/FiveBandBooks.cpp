@@ -420,13 +420,7 @@ std::optional<std::vector<FiveBandRun>> firstOfEachCounty(SqliteDatabase& db, co
     // As upper(trim(x)) IN (...) reads a text: blanks off both ends, a to z in upper case, the
     // keys compared byte for byte.
     const auto placeOf = [&](QByteArrayView text) {
-        qsizetype from = 0;
-        qsizetype to = text.size();
-        while (from < to && text[from] == ' ')
-            ++from;
-        while (to > from && text[to - 1] == ' ')
-            --to;
-        const QByteArrayView trimmed = text.sliced(from, to - from);
+        const QByteArrayView trimmed = SqliteText::trimmed(text);
         QByteArray upper = trimmed.toByteArray();
         for (char& c : upper) {
             if (c >= 'a' && c <= 'z')
