@@ -6,8 +6,9 @@
 // whole log, the bands stored and the 5 Band needs loaded again). Beside each, its floor: for
 // the first the rows it wrote, written again and committed, and the rows of every tracked book
 // and the county lists read, as the needs load must; for the second the QSO columns the book's
-// rules read, the book's rows deleted and written again in one committed transaction, the book
-// read for its needs and the settings file written again.
+// rules read, the book's rows the new bands change (those the save leaves differing from the rows
+// before it) deleted and written again in one committed transaction, the book read for its needs
+// and the settings file written again.
 #include "BenchSupport.h"
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
@@ -21,6 +22,8 @@
 #include "needs/NeedsState.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
+#include "platform/Transaction.h"
 #include "shell/SettingsScreenRules.h"
 #include "support/EveryBook.h"
 #include "support/GeneratedInstallation.h"
@@ -29,6 +32,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -103,6 +110,79 @@ void BM_SaveTrackedBooksSelectAll(benchmark::State& state)
 }
 BENCHMARK(BM_SaveTrackedBooksSelectAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
+// Where a book's County ID stands among its columns.
+int keyColumn(SqliteDatabase& log, const QString& table)
+{
+    SqliteStatement read = log.prepare(QStringLiteral("SELECT * FROM main.%1 LIMIT 0").arg(SchemaNames::QuoteTableName(table)));
+    for (int c = 0; c < read.columnCount(); ++c) {
+        if (read.columnName(c) == QLatin1String("County ID"))
+            return c;
+    }
+    throw std::runtime_error("the book has no County ID");
+}
+
+// A book's rows by County ID, each as its values.
+std::map<QString, QVariantList> bookRowsOf(SqliteDatabase& log, const QString& table)
+{
+    std::map<QString, QVariantList> rows;
+    SqliteStatement read = log.prepare(QStringLiteral("SELECT * FROM main.%1").arg(SchemaNames::QuoteTableName(table)));
+    const int key = keyColumn(log, table);
+    while (read.step()) {
+        QVariantList row;
+        for (int c = 0; c < read.columnCount(); ++c)
+            row << read.value(c);
+        // A stored County ID of any kind (a number, a text, Null) names its own row.
+        const QVariant& id = row.at(key);
+        const QString name = QString::fromLatin1(id.typeName() ? id.typeName() : "null") + QLatin1Char(':') + id.toString();
+        if (!rows.emplace(name, row).second)
+            throw std::runtime_error("the book holds two rows of one County ID");
+    }
+    return rows;
+}
+
+// The rows a save left differing from those before it, deleted and written again in one
+// committed transaction: the book's durable work when only those rows change. Milliseconds;
+// written gets the rows written.
+double changedRowsFloorMs(SqliteDatabase& log, const QString& table, const std::map<QString, QVariantList>& before, qint64* written)
+{
+    const std::map<QString, QVariantList> after = bookRowsOf(log, table);
+    std::vector<QVariant> gone;
+    std::vector<const QVariantList*> made;
+    const int key = keyColumn(log, table);
+    // The rows that went, and those that came or changed (which take the place of what stands).
+    for (const auto& [county, row] : before) {
+        if (!after.contains(county))
+            gone.push_back(row.at(key));
+    }
+    for (const auto& [county, row] : after) {
+        const auto then = before.find(county);
+        if (then == before.end() || then->second != row) {
+            gone.push_back(row.at(key));
+            made.push_back(&row);
+        }
+    }
+    const QString quoted = SchemaNames::QuoteTableName(table);
+    QStringList marks;
+    for (qsizetype c = 0; c < (after.empty() ? 0 : after.begin()->second.size()); ++c)
+        marks << QStringLiteral("?");
+    QElapsedTimer timer;
+    timer.start();
+    Transaction tx(log);
+    SqliteStatement clear = log.prepare(QStringLiteral("DELETE FROM main.%1 WHERE [County ID] IS ?").arg(quoted));
+    for (const QVariant& county : gone)
+        clear.execute({county});
+    if (!made.empty()) {
+        SqliteStatement write = log.prepare(QStringLiteral("INSERT INTO main.%1 VALUES (%2)").arg(quoted, marks.join(QLatin1Char(','))));
+        for (const QVariantList* row : made)
+            write.execute(*row);
+    }
+    tx.commit();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (written)
+        *written = qint64(made.size());
+    return ms;
+}
+
 void BM_SaveNewFiveBands(benchmark::State& state)
 {
     Installation& inst = installation();
@@ -127,6 +207,7 @@ void BM_SaveNewFiveBands(benchmark::State& state)
         SettingsScreenRules::BandsAndModes values = rules.StoredBandsAndModes();
         values.fiveBands = choices[turn++ % 2];
         NullProgressReporter panel;
+        const std::map<QString, QVariantList> before = bookRowsOf(log, table);
         BenchSupport::resetPeakMemory();
         QElapsedTimer timer;
         timer.start();
@@ -137,13 +218,13 @@ void BM_SaveNewFiveBands(benchmark::State& state)
             state.SkipWithError("the 5 Band book was not rebuilt");
         state.SetIterationTime(ms / 1000.0);
         runs.push_back(ms);
-        floors.push_back(BenchSupport::readRowsFloorMs(log, reads) + BenchSupport::refillTableFloorMs(log, table, &bookRows)
+        floors.push_back(BenchSupport::readRowsFloorMs(log, reads) + changedRowsFloorMs(log, table, before, &bookRows)
                          + BenchSupport::fileBytesFloorMs(settingsFile, floorFile));
     }
     QFile::remove(floorFile);
     BenchSupport::reportBesideFloor(state, runs, floors);
     state.counters["MB_peak"] = peak;
-    state.counters["book_rows"] = double(bookRows);
+    state.counters["book_rows_written"] = double(bookRows);
 }
 BENCHMARK(BM_SaveNewFiveBands)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
