@@ -452,6 +452,22 @@ QByteArray propertyOf(xcb_window_t window, const char* name)
     return value;
 }
 
+// Whether a window manager holds the desktop now: the root names its check window, and that
+// window, which goes with the manager, names itself.
+bool windowManagerOnTheDesktop()
+{
+    xcb_connection_t* c = desktopConnection();
+    if (!c)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QByteArray check = propertyOf(root, "_NET_SUPPORTING_WM_CHECK");
+    if (check.size() < qsizetype(sizeof(xcb_window_t)))
+        return false;
+    xcb_window_t window = 0;
+    std::memcpy(&window, check.constData(), sizeof window);
+    return propertyOf(window, "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
 // The window the window manager holds active (the desktop's _NET_ACTIVE_WINDOW), 0 for none.
 WId activeOnTheDesktop()
 {
@@ -621,20 +637,17 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         GTEST_SKIP() << "needs a desktop display with a window manager";
     // Only an upper bound for a machine under load. Once one wait has run out, the desktop has
     // stopped answering (the window manager gone, the server stuck): every later wait then ends
-    // soon, so the run fails with what it saw instead of sitting out its time limit.
+    // soon, and with no window manager on the desktop the walk stops, so the run fails with what
+    // it saw instead of sitting out its time limit.
     int patience = 60000;
-    const auto waitFor = [&patience](const std::function<bool()>& done) {
-        if (QTest::qWaitFor(done, patience))
-            return true;
+    bool noWindowManager = false;
+    const auto ranOut = [&] {
         patience = 2000;
+        noWindowManager = noWindowManager || !windowManagerOnTheDesktop();
         return false;
     };
-    const auto waitForActive = [&patience](QWidget* window) {
-        if (QTest::qWaitForWindowActive(window, patience))
-            return true;
-        patience = 2000;
-        return false;
-    };
+    const auto waitFor = [&](const std::function<bool()>& done) { return QTest::qWaitFor(done, patience) || ranOut(); };
+    const auto waitForActive = [&](QWidget* window) { return QTest::qWaitForWindowActive(window, patience) || ranOut(); };
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     const QString size = QStringLiteral("%1x%2").arg(desktop.width()).arg(desktop.height());
     main->showMaximized();
@@ -681,6 +694,8 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
 
     QStringList sweep;
     const auto check = [&](const QString& asked, const std::function<void()>& open) {
+        if (noWindowManager)
+            return;
         SCOPED_TRACE(asked.toStdString() + " at " + size.toStdString());
         open();
         settle();
@@ -779,6 +794,8 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         ts.session().setTestMode(false);
     }
 
+    ASSERT_FALSE(noWindowManager) << "no window manager holds the desktop: the walk stopped at the first screen it did not bring to the front";
+
     // The state maps: a map program of the user's that tells which map it was asked for and
     // shows it in a window of its own. Enter on each state button (the focused button is the
     // marked one) starts it for that map; its window comes up active on the desktop, and once
@@ -802,6 +819,7 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
     ASSERT_NE(mapMenu, nullptr);
     int maps = 0;
     for (int i = 0; i < MapLauncher::StateButtonCount; ++i) {
+        ASSERT_FALSE(noWindowManager) << "no window manager holds the desktop: the walk stopped at the first map it did not bring to the front";
         auto* state = mapMenu->findChild<QPushButton*>(QStringLiteral("cmdState_%1").arg(i));
         ASSERT_NE(state, nullptr) << i;
         SCOPED_TRACE(state->text().toStdString() + " at " + size.toStdString());
