@@ -635,15 +635,18 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs a desktop display with a window manager";
-    // Only an upper bound for a machine under load. Once one wait has run out, the desktop has
-    // stopped answering (the window manager gone, the server stuck): every later wait then ends
-    // soon, and with no window manager on the desktop the walk stops, so the run fails with what
-    // it saw instead of sitting out its time limit.
+    // Only an upper bound for a machine under load. Once one wait has run out, the desktop may
+    // have stopped answering (the window manager gone or stuck, the server stuck): every later
+    // wait then ends soon, and the walk stops once no window manager holds the desktop or three
+    // screens in a row have not come to the front, so the run fails with what it saw instead of
+    // sitting out its time limit.
     int patience = 60000;
-    bool noWindowManager = false;
+    QString stopped;
+    int missedInARow = 0;
     const auto ranOut = [&] {
         patience = 2000;
-        noWindowManager = noWindowManager || !windowManagerOnTheDesktop();
+        if (stopped.isEmpty() && !windowManagerOnTheDesktop())
+            stopped = QStringLiteral("no window manager holds the desktop");
         return false;
     };
     const auto waitFor = [&](const std::function<bool()>& done) { return QTest::qWaitFor(done, patience) || ranOut(); };
@@ -694,7 +697,7 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
 
     QStringList sweep;
     const auto check = [&](const QString& asked, const std::function<void()>& open) {
-        if (noWindowManager)
+        if (!stopped.isEmpty())
             return;
         SCOPED_TRACE(asked.toStdString() + " at " + size.toStdString());
         open();
@@ -706,9 +709,12 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         ASSERT_NE(screen, nullptr) << "nothing opened";
         QWidget* window = screen->isWindow() ? screen : main.get();
         // Active for the window manager, and then for the program too.
-        EXPECT_TRUE(waitFor([window] { return activeOnTheDesktop() == window->winId(); }))
-            << "the window asked for is not the active one on the desktop: \"" << windowTitleOnTheDesktop(activeOnTheDesktop()).toStdString()
-            << "\" is";
+        const bool inFront = waitFor([window] { return activeOnTheDesktop() == window->winId(); });
+        EXPECT_TRUE(inFront) << "the window asked for is not the active one on the desktop: \""
+                             << windowTitleOnTheDesktop(activeOnTheDesktop()).toStdString() << "\" is";
+        missedInARow = inFront ? 0 : missedInARow + 1;
+        if (missedInARow == 3 && stopped.isEmpty())
+            stopped = QStringLiteral("three screens in a row did not come to the front on the desktop");
         EXPECT_TRUE(waitForActive(window)) << "the window asked for is not the active one";
         settle();
         EXPECT_EQ(QApplication::activeWindow(), window) << "the window asked for is not the active one: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"));
@@ -794,7 +800,7 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         ts.session().setTestMode(false);
     }
 
-    ASSERT_FALSE(noWindowManager) << "no window manager holds the desktop: the walk stopped at the first screen it did not bring to the front";
+    ASSERT_TRUE(stopped.isEmpty()) << stopped.toStdString() << ": the walk stopped there";
 
     // The state maps: a map program of the user's that tells which map it was asked for and
     // shows it in a window of its own. Enter on each state button (the focused button is the
@@ -819,7 +825,7 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
     ASSERT_NE(mapMenu, nullptr);
     int maps = 0;
     for (int i = 0; i < MapLauncher::StateButtonCount; ++i) {
-        ASSERT_FALSE(noWindowManager) << "no window manager holds the desktop: the walk stopped at the first map it did not bring to the front";
+        ASSERT_TRUE(stopped.isEmpty()) << stopped.toStdString() << ": the walk stopped there";
         auto* state = mapMenu->findChild<QPushButton*>(QStringLiteral("cmdState_%1").arg(i));
         ASSERT_NE(state, nullptr) << i;
         SCOPED_TRACE(state->text().toStdString() + " at " + size.toStdString());
