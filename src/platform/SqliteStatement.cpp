@@ -111,44 +111,77 @@ QVariant SqliteStatement::toStorable(const QVariant& value)
     }
 }
 
-void SqliteStatement::bind(int index, const QVariant& raw)
+SqliteStatement::Value SqliteStatement::valueOf(const QVariant& raw)
 {
     const QVariant value = toStorable(raw);
+    Value v;
+    if (!value.isValid() || value.isNull())
+        return v;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+        v.kind = Value::Integer;
+        v.integer = value.toLongLong();
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        v.kind = Value::Real;
+        v.real = value.toDouble();
+        break;
+    case QMetaType::QByteArray:
+        v.kind = Value::Blob;
+        v.bytes = value.toByteArray();
+        break;
+    default:
+        v.kind = Value::Text;
+        v.bytes = value.toString().toUtf8();
+        break;
+    }
+    return v;
+}
+
+void SqliteStatement::bindValue(int index, const Value& value, void (*destructor)(void*))
+{
     int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
+    switch (value.kind) {
+    case Value::Null:
         rc = sqlite3_bind_null(m_stmt, index);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::UChar:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        }
+        break;
+    case Value::Integer:
+        rc = sqlite3_bind_int64(m_stmt, index, value.integer);
+        break;
+    case Value::Real:
+        rc = sqlite3_bind_double(m_stmt, index, value.real);
+        break;
+    case Value::Blob:
+        rc = sqlite3_bind_blob64(m_stmt, index, value.bytes.constData(), sqlite3_uint64(value.bytes.size()), destructor);
+        break;
+    case Value::Text:
+        // An empty text is still a text, never Null.
+        rc = sqlite3_bind_text64(m_stmt, index, value.bytes.constData() ? value.bytes.constData() : "", sqlite3_uint64(value.bytes.size()),
+                                 destructor, SQLITE_UTF8);
+        break;
     }
     if (rc != SQLITE_OK)
         fail(rc);
+}
+
+void SqliteStatement::bind(int index, const QVariant& raw)
+{
+    bindValue(index, valueOf(raw), SQLITE_TRANSIENT);
+}
+
+void SqliteStatement::bindKept(int index, const Value& value)
+{
+    bindValue(index, value, SQLITE_STATIC);
 }
 
 void SqliteStatement::bindAll(const QVariantList& params)

@@ -44,6 +44,19 @@ public:
     void bindInteger(int index, qint64 value);
     void bindReal(int index, double value);
     void bindNull(int index);
+    // A value as bind() binds a QVariant (null, a whole number, a real, bytes or a text), read
+    // once for binding many times.
+    struct Value
+    {
+        enum Kind : quint8 { Null, Integer, Real, Blob, Text } kind = Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArray bytes; // a blob's bytes, a text's UTF-8
+    };
+    static Value valueOf(const QVariant& value);
+    // Binds a value where it stands, without a copy of its bytes: it must stay unchanged until
+    // the statement has run.
+    void bindKept(int index, const Value& value);
     void run();
     // The column as text (a Null gives a null QString) or as an integer (a Null gives 0).
     QString text(int i) const;
@@ -65,6 +78,8 @@ public:
 
 private:
     [[noreturn]] void fail(int rc) const;
+    // destructor: SQLite's SQLITE_STATIC or SQLITE_TRANSIENT.
+    void bindValue(int index, const Value& value, void (*destructor)(void*));
     // Gives the statement back to its pool, or finalises it.
     void release();
 

@@ -7,6 +7,7 @@
 #include "qso/colQSO.h"
 #include "platform/DatabaseFileCheck.h"
 #include "platform/ProgressReporter.h"
+#include "platform/SqliteStatement.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 #include "transfer/QsoGridSource.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QTime>
 #include <stdexcept>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -130,30 +133,83 @@ QVariantList valuesOf(const clsRecord& r)
             wholeNumber(id, id, QStringLiteral("QSO ID"))};
 }
 
-QVariantList valuesOf(const clsQSO& q)
+// What one rule makes of the texts of a QSO list, each text read once: the texts are numbered
+// by the list, so a value is found by its text's number.
+class TextValues
 {
-    const QString id = QString::number(q.QSOID());
-    return {isoDate(q.LogDate()),
-            isoTime(q.LogTime(), id),
-            q.LogCall(),
-            q.FirstName(),
-            q.State(),
-            q.County(),
-            q.StateMine(),
-            q.CountyMine(),
-            wholeNumber(q.RSTHis(), id, QStringLiteral("His RST")),
-            wholeNumber(q.RSTMine(), id, QStringLiteral("My RST")),
-            q.storedBand(),
-            realNumber(q.Frequency(), id, QStringLiteral("Frequency")),
-            q.Mode(),
-            // The sub mode goes with the full log too, so nothing of the QSO is left behind.
-            q.SubMode(),
-            q.BigRig(),
-            q.YL(),
-            q.OperationHis(),
-            q.OperationMine(),
-            q.QSOID()};
-}
+public:
+    template <typename Read>
+    const SqliteStatement::Value& of(const colQSO& list, quint32 number, Read read)
+    {
+        if (m_slots.empty())
+            m_slots.assign(list.textCount(), 0);
+        quint32& slot = m_slots[number];
+        if (slot == 0) {
+            m_values.push_back(SqliteStatement::valueOf(read()));
+            slot = quint32(m_values.size());
+        }
+        return m_values[slot - 1];
+    }
+
+private:
+    std::vector<quint32> m_slots; // by text number: 0 for not read yet, else the value's place + 1
+    std::vector<SqliteStatement::Value> m_values;
+};
+
+// The full log's rows as the table takes them. Each column's value is read once from each
+// distinct text of the list by the column's rule (a bad number told with the first QSO that
+// holds it, as reading record by record does) and bound as kept from then on: a row costs no
+// record, no QVariant and no conversion. The plain texts read alike in every column.
+class ListedRows
+{
+public:
+    explicit ListedRows(const colQSO& list) : m_list(list) {}
+
+    void bind(SqliteStatement& insert, qint64 index)
+    {
+        using T = colQSO::Text;
+        const colQSO::Row& row = m_list.row(int(index));
+        int column = 0;
+        const auto next = [&](const SqliteStatement::Value& value) { insert.bindKept(++column, value); };
+        const auto qsoId = [&row] { return QString::number(row.qsoId); };
+        const auto read = [&](TextValues& values, T which, auto rule) -> const SqliteStatement::Value& {
+            return values.of(m_list, colQSO::textNumber(row, which), [&] { return rule(m_list.text(row, which)); });
+        };
+        const auto plain = [&](T which) -> const SqliteStatement::Value& {
+            return read(m_texts, which, [](const QString& text) { return QVariant(text); });
+        };
+        const auto whole = [&](TextValues& values, T which, const QString& what) -> const SqliteStatement::Value& {
+            return read(values, which, [&](const QString& text) { return wholeNumber(text, qsoId(), what); });
+        };
+        next(dayOf(row));
+        next(read(m_times, T::LogTime, [&](const QString& text) { return isoTime(text, qsoId()); }));
+        for (const T which : {T::LogCall, T::FirstName, T::State, T::County, T::StateMine, T::CountyMine})
+            next(plain(which));
+        next(whole(m_rstHis, T::RSTHis, QStringLiteral("His RST")));
+        next(whole(m_rstMine, T::RSTMine, QStringLiteral("My RST")));
+        next(plain(T::Band));
+        next(read(m_frequencies, T::Frequency, [&](const QString& text) { return realNumber(text, qsoId(), QStringLiteral("Frequency")); }));
+        // The sub mode goes with the full log too, so nothing of the QSO is left behind.
+        for (const T which : {T::Mode, T::SubMode, T::BigRig, T::YL, T::OperationHis, T::OperationMine})
+            next(plain(which));
+        m_id.integer = row.qsoId;
+        next(m_id);
+    }
+
+private:
+    const SqliteStatement::Value& dayOf(const colQSO::Row& row)
+    {
+        auto [at, added] = m_days.try_emplace(row.day);
+        if (added)
+            at->second = SqliteStatement::valueOf(isoDate(colQSO::date(row)));
+        return at->second;
+    }
+
+    const colQSO& m_list;
+    TextValues m_texts, m_times, m_rstHis, m_rstMine, m_frequencies;
+    std::unordered_map<qint32, SqliteStatement::Value> m_days;
+    SqliteStatement::Value m_id{SqliteStatement::Value::Integer};
+};
 
 } // namespace
 
@@ -210,7 +266,7 @@ ExportResult clsAccess::ExportGrid()
     m_progress.setTask(QString::number(count) + QStringLiteral(" Records"));
     m_progress.setTaskCaption(QStringLiteral("Writing Table:"));
     m_progress.setCountCaption(QStringLiteral("Processing Record:"));
-    return write(count, [this](qint64 i) { return valuesOf(m_records.Item(int(i))); });
+    return write(count, [this](SqliteStatement& insert, qint64 i) { insert.bindAll(valuesOf(m_records.Item(int(i)))); });
 }
 
 ExportResult clsAccess::ExportFullLog(const colQSO& qsos)
@@ -218,10 +274,11 @@ ExportResult clsAccess::ExportFullLog(const colQSO& qsos)
     const ExportBusy busy(m_exporting);
     if (!busy.acquired())
         return ExportRun::refusedWhileRunning(m_session, kTitle);
-    return write(qsos.Count(), [&qsos](qint64 i) { return valuesOf(*qsos.Item(int(i))); });
+    ListedRows listed(qsos);
+    return write(qsos.Count(), [&listed](SqliteStatement& insert, qint64 i) { listed.bind(insert, i); });
 }
 
-ExportResult clsAccess::write(qint64 rows, const RowValues& rowAt)
+ExportResult clsAccess::write(qint64 rows, const RowBinder& bindRow)
 {
     ExportRun run(m_session, m_progress, kTitle);
     run.begin(rows);
@@ -261,7 +318,9 @@ ExportResult clsAccess::write(qint64 rows, const RowValues& rowAt)
         for (qint64 i = 0; i < rows; ++i) {
             if (m_beforeRow)
                 m_beforeRow(i);
-            insert.execute(rowAt(i));
+            insert.reset();
+            bindRow(insert, i);
+            insert.run();
             run.step(i + 1);
         }
         tx.commit();

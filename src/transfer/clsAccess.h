@@ -11,6 +11,7 @@
 class ProgressReporter;
 class QsoGridSource;
 class Session;
+class SqliteStatement;
 class colQSO;
 
 // The database export: the grid's rows or the whole log into the table "Log - <call>" of a
@@ -50,9 +51,10 @@ public:
     void setBeforeRow(std::function<void(qint64)> hook) { m_beforeRow = std::move(hook); }
 
 private:
-    // The values of row i in the order of ColumnNames() without "Record Number".
-    using RowValues = std::function<QVariantList(qint64 i)>;
-    ExportResult write(qint64 rows, const RowValues& rowAt);
+    // Binds the values of row i to the insert, in the order of ColumnNames() without "Record
+    // Number".
+    using RowBinder = std::function<void(SqliteStatement& insert, qint64 i)>;
+    ExportResult write(qint64 rows, const RowBinder& bindRow);
 
     Session& m_session;
     ProgressReporter& m_progress;

@@ -105,6 +105,82 @@ TEST_F(AccessExportTest, GridRowIsStoredWithTypedValuesAndASecondExportReplacesT
     EXPECT_EQ(rows(path(), QStringLiteral("SELECT x FROM [Notes]")), QStringList{"kept"});
 }
 
+// The full log reads each distinct text of the list once for each column, by that column's
+// rule: a text that is a call, a county, a first name, an RST, a frequency and a mode at once
+// is each of those in its own column; empty and padded texts and odd times as a record reads
+// them; no date or time is Null.
+TEST_F(AccessExportTest, EachColumnReadsTheListsTextsByItsOwnRule)
+{
+    struct Row
+    {
+        qint64 id;
+        QDate date;
+        const char *time, *call, *rstHis, *rstMine, *frequency, *mode, *subMode, *firstName;
+    };
+    const Row rows[] = {
+        {11, QDate(2019, 3, 7), "0905", "14", "14", " 059 ", "14", "14", "", "José"},
+        {12, QDate(2019, 3, 8), "23:59", "14", "", "14", "", "14", "USB", ""},
+        {13, QDate(), "", "K1X", "14", "59", "7.0300", "CW", "", "14"},
+        {14, QDate(2019, 3, 7), "7:05", "K1X", " 14", "", " 14.0 ", "SSB", "14", "José"},
+        {15, QDate(2019, 3, 8), "0905", "14", "599", "599", "14", "14", "", ""},
+    };
+    colQSO list;
+    for (const Row& row : rows) {
+        clsQSO q;
+        q.setQSOID(row.id);
+        q.setLogDate(row.date);
+        q.setLogTime(QString::fromUtf8(row.time));
+        q.setLogCall(QString::fromUtf8(row.call));
+        q.setRSTHis(QString::fromUtf8(row.rstHis));
+        q.setRSTMine(QString::fromUtf8(row.rstMine));
+        q.setFrequency(QString::fromUtf8(row.frequency));
+        q.setMode(QString::fromUtf8(row.mode));
+        q.setSubMode(QString::fromUtf8(row.subMode));
+        q.setFirstName(QString::fromUtf8(row.firstName));
+        q.setState(QStringLiteral("IA"));
+        q.setCounty(QStringLiteral("14"));
+        q.setBand(QStringLiteral("20"));
+        list.Add(q);
+    }
+    clsAccess access(session(), progress);
+    const ExportResult r = access.ExportFullLog(list);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(table(), (QStringList{"1|2019-03-07|09:05:00|14|José|IA|14|||14|59|20|14|14||||||11",
+                                    "2|2019-03-08|23:59:00|14||IA|14|||NULL|14|20|NULL|14|USB|||||12",
+                                    "3|NULL|NULL|K1X|14|IA|14|||14|59|20|7.03|CW||||||13",
+                                    "4|2019-03-07|07:05:00|K1X|José|IA|14|||14|NULL|20|14|SSB|14|||||14",
+                                    "5|2019-03-08|09:05:00|14||IA|14|||599|599|20|14|14||||||15"}));
+    EXPECT_EQ(this->rows(path(), QStringLiteral("SELECT typeof([Call]) || typeof([First Name]) || typeof([His County]) || typeof([His RST]) "
+                                                "|| typeof([My RST]) || typeof([Frequency]) || typeof([Mode]) || typeof([Sub Mode]) "
+                                                "FROM [Log - K1ABC]")),
+              (QStringList{"texttexttextintegerintegerrealtexttext", "texttexttextnullintegernulltexttext",
+                           "texttexttextintegerintegerrealtexttext", "texttexttextintegernullrealtexttext",
+                           "texttexttextintegerintegerrealtexttext"}));
+}
+
+// A text that is no number is told with the first QSO that holds it, whichever column read it
+// first.
+TEST_F(AccessExportTest, ANumberThatIsNoneIsToldWithTheFirstQsoHoldingIt)
+{
+    colQSO list;
+    const std::pair<qint64, const char*> rows[] = {{31, "59"}, {32, "5x"}, {33, "5x"}};
+    for (const auto& [id, rst] : rows) {
+        clsQSO q;
+        q.setQSOID(id);
+        q.setLogDate(QDate(2019, 3, 7));
+        q.setLogTime(QStringLiteral("0905"));
+        q.setLogCall(QStringLiteral("K1X"));
+        q.setRSTMine(QStringLiteral("5x"));
+        q.setRSTHis(QString::fromLatin1(rst));
+        list.Add(q);
+    }
+    clsAccess access(session(), progress);
+    t.prompt().expectTell(QStringLiteral("QSO 31: My RST '5x' is not a number"));
+    const ExportResult r = access.ExportFullLog(list);
+    EXPECT_FALSE(r.completed);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("QSO 31: My RST '5x' is not a number"))) << r.error.toStdString();
+}
+
 // Cancel stays pressed from the first row on.
 class CancelPressed : public NullProgressReporter
 {
