@@ -7,7 +7,8 @@
 // - TenPercentNewCalls: the same with one record in ten from a call the directory does not hold;
 // - OlderThanTheLogsLastQsos: 5,000 records of the log's last 60 days appended to it (a paper log
 //   or another program's file typed in late), so the log holds later QSOs of most of their
-//   counties and stations.
+//   counties and stations; its books hold the log's QSOs as Recalculate makes them (before the
+//   timing starts), so the QSOs the file puts before them move credits a real log holds.
 // The files use the generated directory's calls and the real county list, four records to a line
 // in places and a few records that cannot be read.
 // Each case prints its phases by name, the peak memory of the import, and the physical floor
@@ -20,6 +21,7 @@
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
 #include "books/BookLists.h"
+#include "books/BookRebuild.h"
 #include "core/BookTables.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
@@ -36,6 +38,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstring>
@@ -142,21 +145,31 @@ struct Installation
         s.setCurrentCallId(1);
         CountyHunters::GetAll(s);
         SqliteDatabase& log = s.logDb();
+        QSet<QString> tracked;
         if (c.trackedBooks) {
             Transaction tx(log);
-            int n = 0;
             for (const BookCatalogue::Book& b : BookCatalogue::all()) {
                 if (b.kind != BookCatalogue::Kind::SingleSlot && b.kind != BookCatalogue::Kind::MultiSlot)
                     continue;
-                if (n++ == kBooks)
+                if (tracked.size() == kBooks)
                     break;
                 CreateBookTableOfShape(log, b.table, b.shape);
                 AddBookListRow(log, b.name, 1);
+                tracked.insert(b.name.trimmed());
             }
             tx.commit();
         }
         BookLists::LoadSessionBookLists(s);
         AwardBookState::of(s).filter().LoadFilters(s);
+        // A log's tracked books hold its QSOs, as Recalculate makes them.
+        if (!tracked.isEmpty() && c.daysBack > 0) {
+            QList<BookRebuild::RecalculationRow> rows;
+            for (const BookRebuild::RecalculationRow& row : BookRebuild::EveryBookRows(s)) {
+                if (tracked.contains(row.text.left(25).trimmed()))
+                    rows << row;
+            }
+            BookRebuild(s).RecreateBookAll(rows);
+        }
         writeFile();
     }
     ~Installation()
