@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpacerItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -121,11 +122,20 @@ void fitColumns(QTableWidget* grid, const QList<int>& widths)
         const QString title = grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString();
         int width = widths.value(c) / TwipsPerPixel;
         // Titles wrap at their blanks: the longest word sets the least width.
-        for (const QString& word : title.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        for (const QString& word : title.split(blanks, Qt::SkipEmptyParts))
             width = std::max(width, titles.horizontalAdvance(word) + Padding);
+        // A column repeats its texts (bands, modes, days): each is measured once.
+        QSet<QString> measured;
         for (int r = 0; r < std::min(grid->rowCount(), SampledRows); ++r) {
-            if (const QTableWidgetItem* item = grid->item(r, c))
-                width = std::max(width, cells.horizontalAdvance(item->text()) + Padding);
+            const QTableWidgetItem* item = grid->item(r, c);
+            if (!item)
+                continue;
+            const QString text = item->text();
+            if (!measured.contains(text)) {
+                measured.insert(text);
+                width = std::max(width, cells.horizontalAdvance(text) + Padding);
+            }
         }
         grid->setColumnWidth(c, width);
         // The lines the title takes once wrapped at its blanks in that width.
