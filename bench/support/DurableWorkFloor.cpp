@@ -13,6 +13,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTableWidget>
 #include <algorithm>
 #include <memory>
 #include <sqlite3.h>
@@ -135,6 +136,33 @@ std::vector<QList<Report::Item>> KeepingPdfWriter::pages() const
     QtTextMeasurer measurer;
     const Report::Layout layout(*m_design, m_data, measurer, m_context);
     return pageItems(layout);
+}
+
+double tableFillMs(const QTableWidget& shown, QTableWidget& floor)
+{
+    // The texts are read before the timing: the floor starts from what the screen shows.
+    const int rows = shown.rowCount();
+    const int columns = shown.columnCount();
+    std::vector<QString> texts(size_t(rows) * size_t(columns));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (const QTableWidgetItem* item = shown.item(r, c))
+                texts[size_t(r) * size_t(columns) + size_t(c)] = item->text();
+        }
+    }
+    QElapsedTimer timer;
+    timer.start();
+    floor.setRowCount(0);
+    floor.setColumnCount(columns);
+    floor.setRowCount(rows);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QString& text = texts[size_t(r) * size_t(columns) + size_t(c)];
+            if (!text.isEmpty())
+                floor.setItem(r, c, new QTableWidgetItem(text));
+        }
+    }
+    return timer.nsecsElapsed() / 1e6;
 }
 
 BesideFloor::BesideFloor(benchmark::State& state, std::vector<SqliteDatabase*> connections)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QTableWidget;
 class SqliteDatabase;
 
 // Floors for the benches of reports and screens, on the shared ones of BenchSupport: the queries
@@ -74,6 +75,12 @@ private:
     int m_pageCount = 0;
     bool m_written = false;
 };
+
+// The texts a filled grid shows put into another grid of the same size in Qt's plainest way:
+// its rows emptied, then one item holding the text of each cell that shows one. floor is a
+// grid that is not shown, kept from one run to the next as the screen keeps its own.
+// Milliseconds.
+double tableFillMs(const QTableWidget& shown, QTableWidget& floor);
 
 // Times a path iteration by iteration beside the floor of what it did on the connections given:
 // its queries run again, the rows it wrote written again (BenchSupport::BesideWrittenRows) and,

@@ -5,6 +5,8 @@
 
 #include "books/AwardBookState.h"
 #include "core/BookTables.h"
+#include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
 #include "needs/screens/frmViewEditBook.h"
 #include "shell/screens/frmMain.h"
 #include "support/Screenshots.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -259,8 +262,65 @@ TEST_F(ViewEditBookScreen, TheLastCountyViewDatesACompletedState)
     child<QLineEdit>("txtSentDate")->setText(QStringLiteral("01/02/21"));
     screen->cmdSentDate_Click(0);
     EXPECT_EQ(book()->item(0, 3)->text(), QStringLiteral("01/02/21"));
+    EXPECT_EQ(book()->item(0, 3)->textAlignment(), int(Qt::AlignCenter));
     EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Last County Sent Date] FROM [Last County]")).toString(), QStringLiteral("2021-01-02"));
     EXPECT_FALSE(shown("fraLastCountySentDate"));
+}
+
+// Every cell of the screen's grid shows the text of the book's grid (a merged cell keeps it
+// whole), the county to the left and the rest centred, the county in the colours of its look;
+// after a sort each row's county keeps its look.
+TEST_F(ViewEditBookScreen, EveryCellShowsTheBooksTextInItsPlaceAndLook)
+{
+    qso({.id = 11, .call = "K1STA", .hisCounty = DeKent, .date = "2019-01-01", .band = "20"});
+    qso({.id = 12, .call = "K1STB", .hisCounty = DeSussex, .date = "2019-02-01", .band = "20"});
+    fillSlots(QStringLiteral("5 Star"), DeKent, {11, 0, 2});
+    fillSlots(QStringLiteral("5 Star"), DeSussex, {12});
+    for (const char* name : {" 20 Meters", "5 Star", "Xmitted Counties"}) {
+        SCOPED_TRACE(name);
+        open();
+        const QColor completedBack = ColorApplier::ToQColor(session().userSettings().InputBoxLockedBackColor());
+        chooseBook(QLatin1String(name));
+        chooseState(QStringLiteral("DE"));
+        const BookGrid& expected = show(QLatin1String(name), QStringLiteral("DE")).Grid();
+        ASSERT_EQ(book()->rowCount(), expected.dataRowCount());
+        ASSERT_EQ(book()->columnCount(), int(BookGrid::ColumnCount));
+        const auto shownText = [this](int r, int c) {
+            const QTableWidgetItem* item = book()->item(r, c);
+            if (!item)
+                return QString();
+            const QVariant full = item->data(Qt::UserRole + 1);
+            return full.isValid() ? full.toString() : item->text();
+        };
+        const auto lookOf = [this](int r) { return BookCellLook(book()->item(r, BookGrid::ColCounty)->data(Qt::UserRole + 2).toInt()); };
+        for (int r = 0; r < book()->rowCount(); ++r) {
+            for (int c = 0; c < book()->columnCount(); ++c) {
+                EXPECT_EQ(shownText(r, c), expected.text(r + 1, c)) << r << ' ' << c;
+                const QTableWidgetItem* item = book()->item(r, c);
+                if (item && !item->text().isEmpty()) {
+                    EXPECT_EQ(item->textAlignment(), c == BookGrid::ColCounty ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter))
+                        << r << ' ' << c;
+                }
+            }
+            const QTableWidgetItem* county = book()->item(r, BookGrid::ColCounty);
+            ASSERT_NE(county, nullptr) << r;
+            EXPECT_EQ(lookOf(r), expected.look(r + 1)) << r;
+            EXPECT_EQ(county->background().color() == completedBack && county->background().style() != Qt::NoBrush,
+                      expected.look(r + 1) == BookCellLook::Completed)
+                << r;
+        }
+        // Sorted by the call, each county cell keeps the look of its row.
+        QHash<QString, BookCellLook> lookByQso;
+        for (int r = 0; r < book()->rowCount(); ++r)
+            lookByQso.insert(shownText(r, BookGrid::ColQsoId) + QLatin1Char('/') + shownText(r, BookGrid::ColCountyId) + QLatin1Char('/')
+                                 + shownText(r, BookGrid::ColCredit),
+                             lookOf(r));
+        screen->msgBook_Click(0, BookGrid::ColCall);
+        for (int r = 0; r < book()->rowCount(); ++r)
+            EXPECT_EQ(lookOf(r), lookByQso.value(shownText(r, BookGrid::ColQsoId) + QLatin1Char('/') + shownText(r, BookGrid::ColCountyId)
+                                                 + QLatin1Char('/') + shownText(r, BookGrid::ColCredit)))
+                << r;
+    }
 }
 
 // A valid sent date typed marks Add alone, and Enter in the date adds it.

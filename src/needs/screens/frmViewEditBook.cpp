@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpacerItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -53,6 +54,21 @@ constexpr int TwipsPerPixel = 15;
 constexpr int KeyColumnTwips = 800;
 // The full text of a merged cell, whose shown text may be blank.
 constexpr int FullTextRole = Qt::UserRole + 1;
+// The look of a county cell, which goes with it when the rows are sorted.
+constexpr int LookRole = Qt::UserRole + 2;
+
+// A cell of the book grid: the county to the left, the rest centred.
+void alignBookItem(QTableWidgetItem* item, int column)
+{
+    item->setTextAlignment(column == BookGrid::ColCounty ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+}
+
+QTableWidgetItem* newBookItem(int column, const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    alignBookItem(item, column);
+    return item;
+}
 
 bool same(const QString& a, const QString& b)
 {
@@ -106,11 +122,20 @@ void fitColumns(QTableWidget* grid, const QList<int>& widths)
         const QString title = grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString();
         int width = widths.value(c) / TwipsPerPixel;
         // Titles wrap at their blanks: the longest word sets the least width.
-        for (const QString& word : title.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        for (const QString& word : title.split(blanks, Qt::SkipEmptyParts))
             width = std::max(width, titles.horizontalAdvance(word) + Padding);
+        // A column repeats its texts (bands, modes, days): each is measured once.
+        QSet<QString> measured;
         for (int r = 0; r < std::min(grid->rowCount(), SampledRows); ++r) {
-            if (const QTableWidgetItem* item = grid->item(r, c))
-                width = std::max(width, cells.horizontalAdvance(item->text()) + Padding);
+            const QTableWidgetItem* item = grid->item(r, c);
+            if (!item)
+                continue;
+            const QString text = item->text();
+            if (!measured.contains(text)) {
+                measured.insert(text);
+                width = std::max(width, cells.horizontalAdvance(text) + Padding);
+            }
         }
         grid->setColumnWidth(c, width);
         // The lines the title takes once wrapped at its blanks in that width.
@@ -664,14 +689,23 @@ void frmViewEditBook::paintBookGrid()
     setColumns(m_msgBook, grid.headers(), widths);
     m_msgBook->setRowCount(grid.dataRowCount());
     for (int row = 1; row <= grid.dataRowCount(); ++row) {
+        const QStringList cells = grid.rowCells(row);
         for (int c = 0; c < BookGrid::ColumnCount; ++c) {
-            auto* item = new QTableWidgetItem(grid.text(row, c));
-            item->setTextAlignment(c == BookGrid::ColCounty ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-            if (grid.mergeCol(c))
-                item->setData(FullTextRole, grid.text(row, c));
+            // An empty cell gets its item only once something is put in it; the county and
+            // the merged cells always have theirs, for the look and the full text they keep.
+            const bool merged = grid.mergeCol(c);
+            if (cells[c].isEmpty() && !merged && c != BookGrid::ColCounty)
+                continue;
+            // Each item is complete before the grid takes it, so the grid hears of it once.
+            auto* item = newBookItem(c, cells[c]);
+            if (merged)
+                item->setData(FullTextRole, cells[c]);
+            if (c == BookGrid::ColCounty) {
+                item->setData(LookRole, int(grid.look(row)));
+                paintLook(item, grid.look(row));
+            }
             m_msgBook->setItem(row - 1, c, item);
         }
-        paintLook(row);
     }
     mergeEqualCells();
     fitColumns(m_msgBook, widths);
@@ -699,13 +733,18 @@ void frmViewEditBook::paintLook(int row)
     QTableWidgetItem* county = m_msgBook->item(row - 1, BookGrid::ColCounty);
     if (!county)
         return;
-    const clsSettings& s = m_session.userSettings();
-    const QVariant stored = county->data(Qt::UserRole + 2);
+    const QVariant stored = county->data(LookRole);
     BookCellLook look = stored.isValid() ? BookCellLook(stored.toInt()) : BookCellLook::Plain;
     if (!stored.isValid() && row <= m_view.Grid().dataRowCount()) {
         look = m_view.Grid().look(row);
-        county->setData(Qt::UserRole + 2, int(look));
+        county->setData(LookRole, int(look));
     }
+    paintLook(county, look);
+}
+
+void frmViewEditBook::paintLook(QTableWidgetItem* county, BookCellLook look) const
+{
+    const clsSettings& s = m_session.userSettings();
     switch (look) {
     case BookCellLook::Completed:
         county->setBackground(ColorApplier::ToQColor(s.InputBoxLockedBackColor()));
@@ -728,14 +767,19 @@ void frmViewEditBook::mergeEqualCells()
 {
     // Equal neighbouring cells of a merged column show their text once, whatever the order.
     for (int c = 0; c < m_msgBook->columnCount(); ++c) {
+        if (!m_view.Grid().mergeCol(c))
+            continue;
         QString previous;
         bool first = true;
         for (int r = 0; r < m_msgBook->rowCount(); ++r) {
             QTableWidgetItem* item = m_msgBook->item(r, c);
-            if (!item || !item->data(FullTextRole).isValid())
+            const QVariant kept = item ? item->data(FullTextRole) : QVariant();
+            if (!kept.isValid())
                 continue;
-            const QString full = item->data(FullTextRole).toString();
-            item->setText(!first && full == previous ? QString() : full);
+            const QString full = kept.toString();
+            const QString shown = !first && full == previous ? QString() : full;
+            if (item->text() != shown)
+                item->setText(shown);
             previous = full;
             first = false;
         }
@@ -1010,8 +1054,16 @@ void frmViewEditBook::cmdSentDate_Click(int index)
         m_last->setLastCountySentDate(parseShortDate(text, m_session.commonValues().shortDateFormat));
         const int row = m_last->SelectedRow();
         m_last->AddChangeSentDate();
-        if (QTableWidgetItem* item = m_msgBook->item(row - 1, 3))
+        // A cell that was empty has no item of its own yet, or one the row's highlight made.
+        if (row >= 1 && row <= m_msgBook->rowCount()) {
+            QTableWidgetItem* item = m_msgBook->item(row - 1, 3);
+            if (!item) {
+                item = newBookItem(3, QString());
+                m_msgBook->setItem(row - 1, 3, item);
+            }
+            alignBookItem(item, 3);
             item->setText(m_view.Grid().text(row, 3));
+        }
         done();
         ShowFrames(false, false, true, true, true, false);
         break;

@@ -17,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 class Session;
 class clsLastCounty;
 class ReplacementQSOs;
@@ -82,6 +83,7 @@ private:
     void mergeEqualCells();
     void restoreMergedTexts();
     void paintLook(int row);
+    void paintLook(QTableWidgetItem* county, BookCellLook look) const;
     void highlightBookRow(int row);
     void clearBookRowSelection();
     void sizeBookGrid();
