@@ -20,11 +20,34 @@ const QString CallId = QStringLiteral("Call ID");
 
 QString ch() { return MasterUpdateContext::shared(Table); }
 
+// The day of a text of the form yyyy-MM-dd, as the ISO reading below gives it (the start of that
+// day); null for any other text, which takes the slower readings.
+QDate plainDay(const QString& text)
+{
+    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return {};
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
 QDateTime toDateTime(const QVariant& value)
 {
     if (value.isNull())
         return {};
     const QString text = value.toString().trimmed();
+    // Most stored dates are plain days: read without the general parser, once per station.
+    if (const QDate day = plainDay(text); day.isValid())
+        return day.startOfDay();
     QDateTime when = QDateTime::fromString(text, Qt::ISODate);
     if (!when.isValid())
         when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
