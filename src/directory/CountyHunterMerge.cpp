@@ -59,6 +59,19 @@ QDateTime toDateTime(const QVariant& value)
     return when;
 }
 
+// Whether the master's date of last update is later than the shared row's (a row without one is
+// older than any). Two plain days compare as days: a later day starts later.
+bool newerInMaster(const QVariant& theirs, const QVariant& mine)
+{
+    const QDate theirDay = theirs.isNull() ? QDate() : plainDay(theirs.toString().trimmed());
+    const QDate myDay = mine.isNull() ? QDate() : plainDay(mine.toString().trimmed());
+    if (theirDay.isValid() && myDay.isValid())
+        return theirDay > myDay;
+    const QDateTime when = toDateTime(theirs);
+    const QDateTime before = toDateTime(mine);
+    return when.isValid() && (!before.isValid() || when > before);
+}
+
 struct WalkRow
 {
     qint64 rowid;
@@ -157,9 +170,7 @@ void Merge::run()
             m_ctx.copyRow(Table, m_master, m);
             ++m;
         } else if (id == walk.at(w).callId) {
-            const QDateTime theirs = dateColumn < 0 ? QDateTime() : toDateTime(m_master.rows.at(m).at(dateColumn));
-            const QDateTime mine = toDateTime(walk.at(w).lastUpdate);
-            if (theirs.isValid() && (!mine.isValid() || theirs > mine))
+            if (newerInMaster(dateColumn < 0 ? QVariant() : m_master.rows.at(m).at(dateColumn), walk.at(w).lastUpdate))
                 updateRowFromMaster(m, walk.at(w).rowid);
             ++m;
             ++w;
