@@ -29,6 +29,7 @@ const QString QsoTable = QStringLiteral("QSO - Master");
 const QString MovedQsos = QStringLiteral("temp.[Update - Moved QSOs]");
 const QString StationRows = QStringLiteral("temp.[Update - Station Rows]");
 const QString WatchedTouched = QStringLiteral("temp.[Update - Watched Tables]");
+const QString ChangedRows = QStringLiteral("temp.[Update - Changed Rows]");
 const QString ChangedStations = QStringLiteral("temp.[Update - Changed Stations]");
 // A trigger's statements name the table they write unqualified; a temporary trigger finds the
 // temporary table first.
@@ -352,7 +353,11 @@ bool MasterUpdateContext::noteChangedQsos()
     }
 
     // The stations whose marks or awards are not what they were.
-    const QString changed = QStringLiteral("SELECT [Call ID] FROM %1 WHERE [Awards] = ? GROUP BY [Call ID], [Row] HAVING SUM([Side]) <> 0").arg(StationRows);
+    // Grouped once: each row of a station that is not there as often as it was, by its kind.
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(ChangedRows));
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT [Awards], [Call ID] FROM %2 GROUP BY [Awards], [Call ID], [Row] HAVING SUM([Side]) <> 0")
+                .arg(ChangedRows, StationRows));
+    const QString changed = QStringLiteral("SELECT [Call ID] FROM %1 WHERE [Awards] = ?").arg(ChangedRows);
     db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 ([Call ID] INTEGER PRIMARY KEY)").arg(ChangedStations));
     db.exec(QStringLiteral("DELETE FROM %1").arg(ChangedStations));
     for (int awards : {0, 1})
@@ -428,7 +433,7 @@ bool MasterUpdateContext::noteChangedQsos()
         }
         mateNoted = mateNoted || schema == MateSchema;
     }
-    for (const QString& table : {MovedQsos, StationRows, ChangedStations, WatchedTouched})
+    for (const QString& table : {MovedQsos, StationRows, ChangedStations, WatchedTouched, ChangedRows})
         db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
     return mateNoted;
 }
