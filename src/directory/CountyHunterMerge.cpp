@@ -334,15 +334,16 @@ void AbsorbPreviousCallStations(MasterUpdateContext& ctx)
     }
 }
 
-void FixKnownTempCallID(MasterUpdateContext& ctx)
+bool FixKnownTempCallID(MasterUpdateContext& ctx)
 {
     const QString call = QStringLiteral("PELLORIN");
     const QString held = StationCallText::readsAsSql(QStringLiteral("[Current Call]"), 1) + QStringLiteral(" AND [Call ID] > 99999");
     const QVariant found = ctx.log().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(ch(), held), {call});
     if (found.toLongLong() == 0)
-        return;
+        return false;
     ctx.execInLogs(QStringLiteral("UPDATE %1 SET [Call ID] = 2013 WHERE [Call] = ?"), {call});
     ctx.log().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(ch(), held), {call});
+    return true;
 }
 
 } // namespace CountyHunterMerge
