@@ -193,11 +193,12 @@ const RuleTraits& RuleTable::of(Rule rule)
         {.rule = Rule::CountyList, .post = &E::postCountyListRule, .rebuild = &R::RecreateListOfCountiesBook, .report = RK::NamedCounties,
          .needsReport = NK::CountyList, .needs = CountyListNeeds, .view = CountyListView, .summary = SC::CountyList, .spot = AnySpot,
          .replacement = AnyQsos},
-        // The USA-PA books take part in one another's A arbitration.
-        {.rule = Rule::UsaPaPrefix, .mine = MyCounty::WhenMobile, .neverFinal = true, .unit = "USA-PA", .station = true, .post = &E::postUsaPaPrefixRule,
+        // The USA-PA books take part in one another's A arbitration. They read the worked call's
+        // text and the counties, never the station it is filed under.
+        {.rule = Rule::UsaPaPrefix, .mine = MyCounty::WhenMobile, .neverFinal = true, .unit = "USA-PA", .post = &E::postUsaPaPrefixRule,
          .selfCredit = &E::selfCreditUsaPaPrefixRule, .rebuild = &R::RecreateUSAPAPrefix, .needs = CallNeeds, .view = PlainView,
          .entryDelete = ED::UsaPaLetter, .spot = PrefixSpot, .replacement = PrefixQsos, .arbitrated = true, .lockableDetail = "A"},
-        {.rule = Rule::UsaPa, .mine = MyCounty::WhenMobile, .neverFinal = true, .unit = "USA-PA", .fixedSlots = true, .station = true, .rebuild = &R::RecreateUSAPA,
+        {.rule = Rule::UsaPa, .mine = MyCounty::WhenMobile, .neverFinal = true, .unit = "USA-PA", .fixedSlots = true, .rebuild = &R::RecreateUSAPA,
          .report = RK::UsaPa, .printed = PK::UsaPa, .needsReport = NK::UsaPa, .needs = NeverShown, .view = UsaPaView, .summary = SC::AnySlotOpen,
          .entryDelete = ED::UsaPaLetter, .spot = NoSpot, .replacement = UsaPaSlots, .madeFromUnit = true},
         {.rule = Rule::MasterGold, .mine = MyCounty::Always, .station = true, .post = &E::postMasterGoldRule, .rebuild = &R::RecreateMasterGold,

@@ -1691,7 +1691,6 @@ void clsBook::postUsaDigitalRule(const Book& book, bool)
 
 void clsBook::postUsaPaPrefixRule(const Book& book, bool)
 {
-    lookUp();
     if (HasUSAPAPrefix(book.detail))
         PostUSAPAPrefix(book.detail);
     // My county counts in the book of my own call's prefix, whatever call I worked.

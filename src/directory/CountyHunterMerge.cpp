@@ -20,11 +20,34 @@ const QString CallId = QStringLiteral("Call ID");
 
 QString ch() { return MasterUpdateContext::shared(Table); }
 
+// The day of a text of the form yyyy-MM-dd, as the ISO reading below gives it (the start of that
+// day); null for any other text, which takes the slower readings.
+QDate plainDay(const QString& text)
+{
+    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return {};
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
 QDateTime toDateTime(const QVariant& value)
 {
     if (value.isNull())
         return {};
     const QString text = value.toString().trimmed();
+    // Most stored dates are plain days: read without the general parser, once per station.
+    if (const QDate day = plainDay(text); day.isValid())
+        return day.startOfDay();
     QDateTime when = QDateTime::fromString(text, Qt::ISODate);
     if (!when.isValid())
         when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -34,6 +57,19 @@ QDateTime toDateTime(const QVariant& value)
             when = QDateTime(date, QTime(0, 0));
     }
     return when;
+}
+
+// Whether the master's date of last update is later than the shared row's (a row without one is
+// older than any). Two plain days compare as days: a later day starts later.
+bool newerInMaster(const QVariant& theirs, const QVariant& mine)
+{
+    const QDate theirDay = theirs.isNull() ? QDate() : plainDay(theirs.toString().trimmed());
+    const QDate myDay = mine.isNull() ? QDate() : plainDay(mine.toString().trimmed());
+    if (theirDay.isValid() && myDay.isValid())
+        return theirDay > myDay;
+    const QDateTime when = toDateTime(theirs);
+    const QDateTime before = toDateTime(mine);
+    return when.isValid() && (!before.isValid() || when > before);
 }
 
 struct WalkRow
@@ -134,9 +170,7 @@ void Merge::run()
             m_ctx.copyRow(Table, m_master, m);
             ++m;
         } else if (id == walk.at(w).callId) {
-            const QDateTime theirs = dateColumn < 0 ? QDateTime() : toDateTime(m_master.rows.at(m).at(dateColumn));
-            const QDateTime mine = toDateTime(walk.at(w).lastUpdate);
-            if (theirs.isValid() && (!mine.isValid() || theirs > mine))
+            if (newerInMaster(dateColumn < 0 ? QVariant() : m_master.rows.at(m).at(dateColumn), walk.at(w).lastUpdate))
                 updateRowFromMaster(m, walk.at(w).rowid);
             ++m;
             ++w;
@@ -300,15 +334,16 @@ void AbsorbPreviousCallStations(MasterUpdateContext& ctx)
     }
 }
 
-void FixKnownTempCallID(MasterUpdateContext& ctx)
+bool FixKnownTempCallID(MasterUpdateContext& ctx)
 {
     const QString call = QStringLiteral("PELLORIN");
     const QString held = StationCallText::readsAsSql(QStringLiteral("[Current Call]"), 1) + QStringLiteral(" AND [Call ID] > 99999");
     const QVariant found = ctx.log().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(ch(), held), {call});
     if (found.toLongLong() == 0)
-        return;
+        return false;
     ctx.execInLogs(QStringLiteral("UPDATE %1 SET [Call ID] = 2013 WHERE [Call] = ?"), {call});
     ctx.log().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(ch(), held), {call});
+    return true;
 }
 
 } // namespace CountyHunterMerge

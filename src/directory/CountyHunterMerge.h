@@ -30,6 +30,7 @@ void RelinkOrphanQSOs(MasterUpdateContext& ctx);
 // Added stations whose call has become a previous call of a master station move into it.
 void AbsorbPreviousCallStations(MasterUpdateContext& ctx);
 
-void FixKnownTempCallID(MasterUpdateContext& ctx);
+// Whether it found the station and repaired it.
+bool FixKnownTempCallID(MasterUpdateContext& ctx);
 
 } // namespace CountyHunterMerge

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <iterator>
 #include <optional>
 #include "platform/RecordSet.h"
 #include <sqlite3.h>
@@ -27,11 +28,14 @@ const QString QsoTable = QStringLiteral("QSO - Master");
 // The watch of a table's work, in the connection's temporary schema for the length of the work.
 const QString MovedQsos = QStringLiteral("temp.[Update - Moved QSOs]");
 const QString StationRows = QStringLiteral("temp.[Update - Station Rows]");
+const QString WatchedTouched = QStringLiteral("temp.[Update - Watched Tables]");
+const QString ChangedRows = QStringLiteral("temp.[Update - Changed Rows]");
 const QString ChangedStations = QStringLiteral("temp.[Update - Changed Stations]");
 // A trigger's statements name the table they write unqualified; a temporary trigger finds the
 // temporary table first.
 const QString MovedQsosInTrigger = QStringLiteral("[Update - Moved QSOs]");
 const QString StationRowsInTrigger = QStringLiteral("[Update - Station Rows]");
+const QString WatchedTouchedInTrigger = QStringLiteral("[Update - Watched Tables]");
 
 // The shared tables whose rows give a station what the books read of it, each row as one text
 // (the Call ID apart), and whether they are its awards.
@@ -59,6 +63,15 @@ QList<QString> watchTriggers(bool mate)
             names << QLatin1String(t.table) + QLatin1Char(' ') + QLatin1String(kind);
     }
     return names;
+}
+
+// The rows of a watched table as they stand, each with its side, for the watch's rows.
+QString watchedRowsSelect(const WatchedTable& t, int side)
+{
+    const QString values = QString(QLatin1String(t.row)).replace(QLatin1String("X."), QStringLiteral("w."));
+    return QStringLiteral("SELECT %1, w.[Call ID], %2, %3 FROM %4.%5 AS w")
+        .arg(QString::number(t.awards ? 1 : 0), values, QString::number(side), SchemaNames::QuoteSchemaName(QLatin1String(Session::CommonSchema)),
+             SchemaNames::QuoteTableName(QLatin1String(t.table)));
 }
 } // namespace
 
@@ -195,6 +208,17 @@ void MasterUpdateContext::pollCancel()
 
 MasterUpdateContext::Inserter& MasterUpdateContext::inserterFor(const QString& table, const MasterRows& source)
 {
+    if (m_lastInserter && !source.columns.isEmpty() && source.columns.constData() == m_lastColumns.constData() && table == m_lastTable)
+        return *m_lastInserter;
+    Inserter& found = inserterByKey(table, source);
+    m_lastInserter = &found;
+    m_lastTable = table;
+    m_lastColumns = source.columns;
+    return found;
+}
+
+MasterUpdateContext::Inserter& MasterUpdateContext::inserterByKey(const QString& table, const MasterRows& source)
+{
     const QString key = table.toLower() + QLatin1Char('\n') + source.columns.join(QLatin1Char('\n')).toLower();
     for (Inserter* inserter : m_inserters) {
         if (inserter->key == key)
@@ -289,22 +313,24 @@ void MasterUpdateContext::startWatch()
                                "INSERT OR IGNORE INTO %4 ([Log], [QSO ID], [Call ID - Before]) VALUES ('%5', old.[QSO ID], old.[Call ID]); END")
                     .arg(triggerName(log), SchemaNames::QuoteSchemaName(log), SchemaNames::QuoteTableName(QsoTable), MovedQsosInTrigger, log));
     }
-    // Each row of a station's marks and awards that goes counts -1, each that comes +1: a refill
-    // that writes the same rows again changes no station.
-    for (const WatchedTable& t : WatchedTables) {
+    // Each row of a station's marks and awards as it stood before the work's first write to its
+    // table counts -1, each as it stands after the work +1: a refill that writes the same rows
+    // again changes no station. The rows before are taken once, by the first write; the table is
+    // then known as touched and its later writes cost a look at that alone.
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 ([Table] INTEGER PRIMARY KEY)").arg(WatchedTouched));
+    db.exec(QStringLiteral("DELETE FROM %1").arg(WatchedTouched));
+    for (int i = 0; i < int(std::size(WatchedTables)); ++i) {
+        const WatchedTable& t = WatchedTables[i];
         const QString table = QLatin1String(t.table);
         if (!db.tableExists(table, QLatin1String(Session::CommonSchema)))
             continue;
-        const auto write = [&](const char* row, int side) {
-            const QString values = QString(QLatin1String(t.row)).replace(QLatin1String("X."), QLatin1String(row) + QLatin1Char('.'));
-            return QStringLiteral("INSERT INTO %1 VALUES (%2, %3.[Call ID], %4, %5);")
-                .arg(StationRowsInTrigger, QString::number(t.awards ? 1 : 0), QLatin1String(row), values, QString::number(side));
-        };
         const QString on = shared(table);
-        db.exec(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(triggerName(table + QStringLiteral(" insert")), on, write("new", 1)));
-        db.exec(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END").arg(triggerName(table + QStringLiteral(" delete")), on, write("old", -1)));
-        db.exec(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE ON %2 BEGIN %3 %4 END")
-                    .arg(triggerName(table + QStringLiteral(" update")), on, write("old", -1), write("new", 1)));
+        const QString body = QStringLiteral("WHEN NOT EXISTS (SELECT 1 FROM %1 WHERE [Table] = %2) BEGIN INSERT INTO %3 %4; INSERT INTO %1 VALUES (%2); END")
+                                 .arg(WatchedTouchedInTrigger, QString::number(i), StationRowsInTrigger, watchedRowsSelect(t, -1));
+        for (const char* kind : {"insert", "delete", "update"}) {
+            db.exec(QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE %2 ON %3 %4")
+                        .arg(triggerName(table + QLatin1Char(' ') + QLatin1String(kind)), QString::fromLatin1(kind).toUpper(), on, body));
+        }
     }
 }
 
@@ -316,9 +342,22 @@ bool MasterUpdateContext::noteChangedQsos()
     SqliteDatabase& db = *m_log;
     for (const QString& name : watchTriggers(m_mateAttached))
         db.exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(triggerName(name)));
+    // The rows of each table the work wrote, as they stand now.
+    {
+        const RecordSet touched = db.query(QStringLiteral("SELECT [Table] FROM %1").arg(WatchedTouched));
+        for (int i = 0; i < touched.recordCount(); ++i) {
+            const qint64 index = touched.row(i).at(0).toLongLong();
+            if (index >= 0 && index < qint64(std::size(WatchedTables)))
+                db.exec(QStringLiteral("INSERT INTO %1 %2").arg(StationRows, watchedRowsSelect(WatchedTables[index], 1)));
+        }
+    }
 
     // The stations whose marks or awards are not what they were.
-    const QString changed = QStringLiteral("SELECT [Call ID] FROM %1 WHERE [Awards] = ? GROUP BY [Call ID], [Row] HAVING SUM([Side]) <> 0").arg(StationRows);
+    // Grouped once: each row of a station that is not there as often as it was, by its kind.
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(ChangedRows));
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT [Awards], [Call ID] FROM %2 GROUP BY [Awards], [Call ID], [Row] HAVING SUM([Side]) <> 0")
+                .arg(ChangedRows, StationRows));
+    const QString changed = QStringLiteral("SELECT [Call ID] FROM %1 WHERE [Awards] = ?").arg(ChangedRows);
     db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 ([Call ID] INTEGER PRIMARY KEY)").arg(ChangedStations));
     db.exec(QStringLiteral("DELETE FROM %1").arg(ChangedStations));
     for (int awards : {0, 1})
@@ -394,7 +433,7 @@ bool MasterUpdateContext::noteChangedQsos()
         }
         mateNoted = mateNoted || schema == MateSchema;
     }
-    for (const QString& table : {MovedQsos, StationRows, ChangedStations})
+    for (const QString& table : {MovedQsos, StationRows, ChangedStations, WatchedTouched, ChangedRows})
         db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
     return mateNoted;
 }

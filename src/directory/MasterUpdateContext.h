@@ -114,6 +114,7 @@ public:
 private:
     struct Inserter;
     Inserter& inserterFor(const QString& table, const MasterRows& source);
+    Inserter& inserterByKey(const QString& table, const MasterRows& source);
 
     Session& m_session;
     ProgressReporter& m_progress;
@@ -127,4 +128,9 @@ private:
     QStringList m_kept;
     QStringList m_booksOwed;
     QVector<Inserter*> m_inserters;
+    // The inserter of the last copy, for the rows of the same read that follow it: the columns
+    // are held, so the same list is the same read's.
+    Inserter* m_lastInserter = nullptr;
+    QString m_lastTable;
+    QStringList m_lastColumns;
 };

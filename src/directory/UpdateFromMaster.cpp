@@ -330,11 +330,13 @@ UpdateFromMaster::Result UpdateFromMaster::run(QList<MasterTableEntry>& tables)
     return result;
 }
 
-void FixKnownTempCallID(Session& session)
+bool FixKnownTempCallID(Session& session)
 {
     NullProgressReporter quiet;
     MasterUpdateContext ctx(session, quiet);
-    inTransaction(ctx, QStringLiteral("County Hunters"), CountyHunterMerge::FixKnownTempCallID);
+    bool fixed = false;
+    inTransaction(ctx, QStringLiteral("County Hunters"), [&fixed](MasterUpdateContext& c) { fixed = CountyHunterMerge::FixKnownTempCallID(c); });
+    return fixed;
 }
 
 namespace MasterVersion {

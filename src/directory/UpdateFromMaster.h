@@ -79,8 +79,8 @@ private:
 };
 
 // The fixed repair of one known added station that the master now lists (Call ID 2013), in
-// both logs; the run calls it before its reload.
-void FixKnownTempCallID(Session& session);
+// both logs; the run calls it before its reload. Whether it changed the directory.
+bool FixKnownTempCallID(Session& session);
 
 namespace MasterVersion {
 // The shared database's master version as a date (null when none); sets the last master

@@ -15,8 +15,9 @@ void ReloadAfterMasterUpdate(Session& session)
     session.setCurrentCallId(me.CallID());
     session.setTeamMateCall(me.TeamMateID() > 0 ? me.TeamMateCall() : QString());
     CreateAwardBooks(session);
-    FixKnownTempCallID(session);
-    CountyHunters::GetAll(session);
+    // The directory read above stands unless the repair changed it.
+    if (FixKnownTempCallID(session))
+        CountyHunters::GetAll(session);
     CountyHunters::GetPrevious(session);
     ModeLists& lists = ModeLists::of(session);
     lists.modes.LoadModes(session);

@@ -120,6 +120,48 @@ TEST_F(MasterUpdateTest, StationsSharedRowIsUpdatedOnlyWhenTheMasterIsNewer)
     EXPECT_EQ(common().scalar(QStringLiteral("SELECT [Pathlark] FROM [County Hunters] WHERE [Call ID] = 2700")).toString(), QStringLiteral("Q"));
 }
 
+struct LastUpdateCase
+{
+    const char* name;
+    QVariant master;
+    QVariant shared;
+    bool updated;
+};
+
+class LastUpdateDates : public MasterUpdateTest, public ::testing::WithParamInterface<LastUpdateCase>
+{
+};
+
+// The dates of last update are compared to the second: a day, a month or a time of day later in
+// the master takes its row, the same moment or an earlier one keeps the shared row.
+TEST_P(LastUpdateDates, DecideWhetherTheMastersRowIsTaken)
+{
+    station(master(), 2800, QStringLiteral("K8DATE"), GetParam().master);
+    station(common(), 2800, QStringLiteral("K8DATE"), GetParam().shared);
+    master().exec(QStringLiteral("UPDATE [County Hunters] SET [First Name] = 'Changed' WHERE [Call ID] = 2800"));
+
+    ASSERT_TRUE(update({kCountyHunters}).completed());
+
+    EXPECT_EQ(common().scalar(QStringLiteral("SELECT [First Name] FROM [County Hunters] WHERE [Call ID] = 2800")).toString(),
+              GetParam().updated ? QStringLiteral("Changed") : QStringLiteral("k8date"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Master, LastUpdateDates,
+                         ::testing::Values(LastUpdateCase{"DayLater", QStringLiteral("2021-03-16"), QStringLiteral("2021-03-15"), true},
+                                           LastUpdateCase{"DayEarlier", QStringLiteral("2021-03-14"), QStringLiteral("2021-03-15"), false},
+                                           LastUpdateCase{"SameDay", QStringLiteral("2021-03-15"), QStringLiteral("2021-03-15"), false},
+                                           LastUpdateCase{"NextMonth", QStringLiteral("2021-04-01"), QStringLiteral("2021-03-31"), true},
+                                           LastUpdateCase{"NextYear", QStringLiteral("2022-01-01"), QStringLiteral("2021-12-31"), true},
+                                           LastUpdateCase{"LaterThatDay", QStringLiteral("2021-03-15 10:00:00"), QStringLiteral("2021-03-15"), true},
+                                           LastUpdateCase{"DayAgainstATimeThatDay", QStringLiteral("2021-03-15"), QStringLiteral("2021-03-15T08:00:00"), false},
+                                           LastUpdateCase{"DayAgainstTheDayBefore", QStringLiteral("2021-03-15"), QStringLiteral("2021-03-14 23:59:59"), true},
+                                           LastUpdateCase{"BlanksAround", QStringLiteral(" 2021-03-16 "), QStringLiteral("2021-03-15"), true},
+                                           LastUpdateCase{"SharedHasNone", QStringLiteral("2021-03-15"), QVariant(), true},
+                                           LastUpdateCase{"MasterHasNone", QVariant(), QStringLiteral("2021-03-15"), false},
+                                           LastUpdateCase{"NoSuchDayInTheMaster", QStringLiteral("2021-02-30"), QStringLiteral("2021-01-15"), false},
+                                           LastUpdateCase{"NoSuchDayShared", QStringLiteral("2021-01-15"), QStringLiteral("2021-02-30"), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct WithdrawnCase
 {
     const char* name;

@@ -330,6 +330,36 @@ TEST_F(MasterUpdateBooksTest, AnUpdateThatChangesNothingLeavesEveryBookAsItWas)
     }
 }
 
+// The update refills the awards and merges the marks with rows the shared database holds
+// already: no station changed, so no QSO of either log is noted for its books to follow.
+TEST_F(MasterUpdateBooksTest, RowsWrittenAgainAsTheyWereNoteNoQso)
+{
+    postTheQsos();
+    struct Counting : StationQsoBooks
+    {
+        std::shared_ptr<StationQsoBooks> real;
+        qint64 finished = 0;
+        qint64 MoveQsos(const QString& a, qint64 b, qint64 c, qint64 d, const QString& e) override { return real->MoveQsos(a, b, c, d, e); }
+        qint64 RepostQsos(const QString& a, qint64 b, qint64 c) override { return real->RepostQsos(a, b, c); }
+        void NoteStationQsos(const QString& a, qint64 b, qint64 c) override { real->NoteStationQsos(a, b, c); }
+        void RolledBack() override { real->RolledBack(); }
+        qint64 FinishNotedQsos(const QString& call, qint64 id) override
+        {
+            const qint64 rows = real->FinishNotedQsos(call, id);
+            finished += rows;
+            return rows;
+        }
+    };
+    auto counting = std::make_shared<Counting>();
+    counting->real = std::make_shared<QsoStationMove>(session());
+    CountyHunterDirectory::of(session()).setStationQsoBooks(counting);
+    const BookSnapshot::Books user = booksOf(User);
+    ASSERT_TRUE(update().completed());
+    CountyHunterDirectory::of(session()).setStationQsoBooks(counting->real);
+    EXPECT_EQ(counting->finished, 0);
+    EXPECT_EQ(booksOf(User), user);
+}
+
 // A station's QSOs posted again (its marks changed, or a note finished after a change that rolled
 // back) leave alone a listed book that no posting writes and no Recalculate makes again: its rows
 // would be gone for good.

@@ -40,4 +40,21 @@ TEST_F(MasterUpdateTest, ReloadShowsTheNewRowsWithoutARestart)
     EXPECT_TRUE(userLog().tableExists(QStringLiteral("Book -  2nd Time")));
 }
 
+// The repair of the known added station the reload makes takes it out of the directory in
+// memory too: its QSOs belong to the master's station, which the directory then lists alone.
+TEST_F(MasterUpdateTest, ReloadLeavesNoEntryOfTheRepairedAddedStation)
+{
+    station(common(), 100500, QStringLiteral("PELLORIN"));
+    qsos(userLog(), QStringLiteral("PELLORIN"), 100500, 2);
+    m_entries = {{QStringLiteral("Modes"), true}};
+    t.prompt().allowAnyTell();
+    UpdateFromMaster run(session(), m_progress);
+    run.setReloadHook(ReloadAfterMasterUpdate);
+    ASSERT_TRUE(run.run(m_entries).completed());
+
+    EXPECT_EQ(count(userLog(), QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = 2013")), 2);
+    EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = 100500")), 0);
+    EXPECT_EQ(CountyHunterDirectory::of(session()).directory().find(QStringLiteral("PELLORIN")), nullptr);
+}
+
 } // namespace master_update_reload_test
