@@ -2,6 +2,7 @@
 #include "directory/CountyHunterEditor.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryStations.h"
 #include "directory/DirectoryEdits.h"
 #include "directory/NewCallResolver.h"
 #include "platform/Prompt.h"
@@ -20,6 +21,75 @@ constexpr qsizetype PlaceholderSize = std::char_traits<char>::length(colCountyHu
 bool isPrivate(const QString& text)
 {
     return text.size() >= 7 && QStringView(text).trimmed().compare(QLatin1String("Private"), Qt::CaseInsensitive) == 0;
+}
+
+// A call shorter than the placeholder's key is no placeholder: its text is not read.
+bool isPlaceholderCall(QStringView call)
+{
+    return call.size() >= PlaceholderSize && call.trimmed().compare(QLatin1String(colCountyHunters::PlaceholderKey), Qt::CaseInsensitive) == 0;
+}
+
+using Station = CountyHunterEditor::ListedStation;
+using Field = DirectoryStations::Field;
+
+// The load's text a column shows.
+Field fieldOf(int column)
+{
+    switch (column) {
+    case CountyHunterEditor::ColLastName: return Field::LastName;
+    case CountyHunterEditor::ColFirstName: return Field::FirstName;
+    case CountyHunterEditor::ColAddress: return Field::Address;
+    case CountyHunterEditor::ColCity: return Field::City;
+    case CountyHunterEditor::ColZipCode: return Field::ZipCode;
+    case CountyHunterEditor::ColHomeCounty: return Field::HomeCounty;
+    default: return Field::Email;
+    }
+}
+
+// A listed station's values: from its record, or while it has none, from the load (the record
+// would be made from the same values).
+qint64 callIdOf(const Station& s)
+{
+    return s.entry ? s.entry->CallID() : s.stations->callId(s.row);
+}
+
+// The stored text of a name, address, city, state, zip, home county or e-mail column.
+QString storedText(const Station& s, int column)
+{
+    if (!s.entry)
+        return column == CountyHunterEditor::ColState ? s.stations->state(s.row) : s.stations->text(s.row, fieldOf(column));
+    const clsCountyHunter& e = *s.entry;
+    switch (column) {
+    case CountyHunterEditor::ColLastName: return e.LastName();
+    case CountyHunterEditor::ColFirstName: return e.FirstName();
+    case CountyHunterEditor::ColAddress: return e.Address();
+    case CountyHunterEditor::ColCity: return e.City();
+    case CountyHunterEditor::ColState: return e.State();
+    case CountyHunterEditor::ColZipCode: return e.ZipCode();
+    case CountyHunterEditor::ColHomeCounty: return e.HomeCounty();
+    default: return e.EmailAddress();
+    }
+}
+
+qsizetype storedSize(const Station& s, int column)
+{
+    if (s.entry)
+        return storedText(s, column).size();
+    return column == CountyHunterEditor::ColState ? s.stations->state(s.row).size() : s.stations->textSize(s.row, fieldOf(column));
+}
+
+QDate silentKeyOf(const Station& s)
+{
+    return s.entry ? s.entry->SilentKeyDateValue() : s.stations->silentKeyDate(s.row);
+}
+
+QString silentKeyText(const Station& s)
+{
+    if (s.entry)
+        return s.entry->SilentKeyDate();
+    clsCountyHunter shown;
+    shown.setSilentKeyDateValue(s.stations->silentKeyDate(s.row));
+    return shown.SilentKeyDate();
 }
 
 // The number of a phone as QString::toLongLong reads it; the plain digits a directory keeps are
@@ -169,15 +239,25 @@ std::vector<CountyHunterEditor::ListedStation> CountyHunterEditor::AllCallsList(
     const auto flags = privacy();
     std::vector<ListedStation> stations;
     const colCountyHunters& dir = CountyHunterDirectory::of(m_session).directory();
+    const std::shared_ptr<const DirectoryStations> load = dir.sharedStations();
     stations.reserve(size_t(dir.Count()));
-    for (const auto& entry : dir) {
-        // A call shorter than the placeholder's key is no placeholder: its text is not read.
-        const QString& call = entry->CurrentCall();
-        if (call.size() >= PlaceholderSize
-            && QStringView(call).trimmed().compare(QLatin1String(colCountyHunters::PlaceholderKey), Qt::CaseInsensitive) == 0)
+    // Entries whose records are not made are listed from the load, so listing the whole
+    // directory makes no record.
+    auto entry = dir.begin();
+    for (int position = 0; position < dir.Count(); ++position, ++entry) {
+        if (const int row = dir.UnmadeRowAt(position); row >= 0) {
+            if (isPlaceholderCall(load->call(row)))
+                continue;
+            const auto [privatePhone, privateEmail] = flags.value(load->callId(row));
+            const bool hiddenEmail = privateEmail || (load->textSize(row, Field::Email) >= 7 && isPrivate(load->text(row, Field::Email)));
+            stations.push_back({nullptr, dir.KeyAt(position).toString(), privatePhone, hiddenEmail, load, row});
             continue;
-        const auto [privatePhone, privateEmail] = flags.value(entry->CallID());
-        stations.push_back({entry, entry->CallKey(), privatePhone, privateEmail || isPrivate(entry->EmailAddress())});
+        }
+        const auto& record = *entry;
+        if (isPlaceholderCall(record->CurrentCall()))
+            continue;
+        const auto [privatePhone, privateEmail] = flags.value(record->CallID());
+        stations.push_back({record, record->CallKey(), privatePhone, privateEmail || isPrivate(record->EmailAddress())});
     }
     return stations;
 }
@@ -196,29 +276,28 @@ std::vector<CountyHunterEditor::ListedStation> CountyHunterEditor::SearchList() 
 
 QString CountyHunterEditor::CellText(const ListedStation& station, int column)
 {
-    const clsCountyHunter& entry = *station.entry;
     switch (column) {
-    case ColCallId: return QStringLiteral("%1").arg(entry.CallID(), 6, 10, QLatin1Char('0'));
+    case ColCallId: return QStringLiteral("%1").arg(callIdOf(station), 6, 10, QLatin1Char('0'));
     case ColCallKey: return station.key;
     case ColCall: return QString(station.key).remove(QStringLiteral("_1"));
-    case ColLastName: return entry.LastName();
-    case ColFirstName: return entry.FirstName();
-    case ColAddress: return entry.Address();
-    case ColCity: return entry.City();
-    case ColState: return entry.State();
-    case ColZipCode: return entry.ZipCode();
-    case ColHomeCounty: return entry.HomeCounty();
-    case ColEmail: return station.privateEmail ? QStringLiteral("Private") : entry.EmailAddress();
+    case ColLastName:
+    case ColFirstName:
+    case ColAddress:
+    case ColCity:
+    case ColState:
+    case ColZipCode:
+    case ColHomeCounty: return storedText(station, column);
+    case ColEmail: return station.privateEmail ? QStringLiteral("Private") : storedText(station, column);
     case ColPhone: {
         if (station.privatePhone)
             return QStringLiteral("Private");
-        const qint64 phone = entry.PhoneNumber().toLongLong();
+        const qint64 phone = station.entry ? station.entry->PhoneNumber().toLongLong() : station.stations->phoneNumber(station.row);
         return phone > 0 ? clsCountyHunter::FormatPhone(phone) : QString();
     }
-    case ColSkDate: return entry.SilentKeyDate();
+    case ColSkDate: return silentKeyText(station);
     case ColSkDateSorted: {
-        const QString silentKey = entry.SilentKeyDate();
-        return silentKey == QLatin1String("Unknown") ? silentKey : entry.SilentKeyDateValue().toString(QStringLiteral("yyyy/MM/dd"));
+        const QString silentKey = silentKeyText(station);
+        return silentKey == QLatin1String("Unknown") ? silentKey : silentKeyOf(station).toString(QStringLiteral("yyyy/MM/dd"));
     }
     default: return {};
     }
@@ -226,10 +305,9 @@ QString CountyHunterEditor::CellText(const ListedStation& station, int column)
 
 qsizetype CountyHunterEditor::CellSize(const ListedStation& station, int column)
 {
-    const clsCountyHunter& entry = *station.entry;
     switch (column) {
     case ColCallId: {
-        const qint64 id = entry.CallID();
+        const qint64 id = callIdOf(station);
         if (id < 0)
             break;
         qsizetype digits = 1;
@@ -239,19 +317,19 @@ qsizetype CountyHunterEditor::CellSize(const ListedStation& station, int column)
     }
     case ColCallKey: return station.key.size();
     case ColCall: return station.key.size() - 2 * station.key.count(QStringLiteral("_1"));
-    case ColLastName: return entry.LastName().size();
-    case ColFirstName: return entry.FirstName().size();
-    case ColAddress: return entry.Address().size();
-    case ColCity: return entry.City().size();
-    case ColState: return entry.State().size();
-    case ColZipCode: return entry.ZipCode().size();
-    case ColHomeCounty: return entry.HomeCounty().size();
-    case ColEmail: return station.privateEmail ? qsizetype(7) : entry.EmailAddress().size();
+    case ColLastName:
+    case ColFirstName:
+    case ColAddress:
+    case ColCity:
+    case ColState:
+    case ColZipCode:
+    case ColHomeCounty: return storedSize(station, column);
+    case ColEmail: return station.privateEmail ? qsizetype(7) : storedSize(station, column);
     case ColPhone: {
         if (station.privatePhone)
             return 7;
         // "000-000-0000": at least ten digits and two dashes.
-        const qint64 phone = phoneNumberOf(entry.StoredPhoneNumber());
+        const qint64 phone = station.entry ? phoneNumberOf(station.entry->StoredPhoneNumber()) : station.stations->phoneNumber(station.row);
         if (phone <= 0)
             return 0;
         qsizetype digits = 1;
@@ -260,7 +338,7 @@ qsizetype CountyHunterEditor::CellSize(const ListedStation& station, int column)
         return std::max<qsizetype>(10, digits) + 2;
     }
     case ColSkDate:
-        if (!entry.SilentKeyDateValue().isValid())
+        if (!silentKeyOf(station).isValid())
             return 0;
         break;
     default: break;

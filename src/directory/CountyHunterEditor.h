@@ -9,6 +9,7 @@
 
 class Session;
 class clsCountyHunter;
+class DirectoryStations;
 
 // The rules of the directory screen's Call Edit frame, apart from the screen: what may be added,
 // how the fields reach the directory when a station is added or changed, deleting, and the rows
@@ -65,13 +66,16 @@ public:
     bool DeleteCall(const QString& call, qint64 callId);
 
     // A station listed on the calls grid: its entry, the key it is listed under, and whether it
-    // keeps its phone and e-mail private. Its cells are made when they are shown.
+    // keeps its phone and e-mail private. Its cells are made when they are shown. A directory
+    // entry whose record is not made yet is read from the directory's load instead (row).
     struct ListedStation
     {
         std::shared_ptr<clsCountyHunter> entry;
         QString key;
         bool privatePhone = false;
         bool privateEmail = false;
+        std::shared_ptr<const DirectoryStations> stations = nullptr;
+        int row = -1;
     };
 
     // The stations of every directory entry but the placeholder, and of the search list.

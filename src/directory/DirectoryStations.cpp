@@ -569,33 +569,80 @@ int DirectoryStations::rowOfCallId(qint64 callId) const
     return m_byCallId.first(callId);
 }
 
+QString DirectoryStations::textOf(Stored t)
+{
+    if (t.size < 0)
+        return QString();
+    if (t.size == 0)
+        return QStringLiteral("");
+    return QString::fromUtf8(t.bytes, t.size);
+}
+
+DirectoryStations::Stored DirectoryStations::nextStored(const char*& at)
+{
+    quint32 n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = static_cast<unsigned char>(*at++);
+        n |= quint32(b & 0x7f) << shift;
+        if (b < 0x80)
+            break;
+    }
+    if (n == 0)
+        return {};
+    const Stored t{at, qint32(n - 1)};
+    at += n - 1;
+    return t;
+}
+
+DirectoryStations::Stored DirectoryStations::stored(int row, Field which) const
+{
+    const Row& r = m_rows[size_t(row)];
+    const char* at = m_bytes.data() + r.texts + (r.hasPhone ? sizeof(qint64) : 0);
+    for (int k = 0; k < int(which); ++k)
+        nextStored(at);
+    return nextStored(at);
+}
+
+qint64 DirectoryStations::phoneNumber(int row) const
+{
+    const Row& r = m_rows[size_t(row)];
+    qint64 phone = 0;
+    if (r.hasPhone)
+        std::memcpy(&phone, m_bytes.data() + r.texts, sizeof(qint64));
+    return phone;
+}
+
+QString DirectoryStations::text(int row, Field which) const
+{
+    const Row& r = m_rows[size_t(row)];
+    if (which == Field::HomeCounty && r.foreign)
+        return QStringLiteral("None");
+    if (which == Field::Email && r.emailPrivate)
+        return QStringLiteral("Private");
+    return textOf(stored(row, which));
+}
+
+qsizetype DirectoryStations::textSize(int row, Field which) const
+{
+    const Row& r = m_rows[size_t(row)];
+    if ((which == Field::HomeCounty && r.foreign) || (which == Field::Email && r.emailPrivate))
+        return text(row, which).size();
+    const Stored t = stored(row, which);
+    if (t.size <= 0)
+        return 0;
+    return isAscii(t.bytes, t.size) ? qsizetype(t.size) : textOf(t).size();
+}
+
 clsCountyHunter DirectoryStations::makeRecord(int row) const
 {
     const Row& r = m_rows[size_t(row)];
     // The row's texts in the order they were written. A Null stays Null, an empty text stays
     // empty: statements bind them as Null and ''.
     const char* at = m_bytes.data() + r.texts;
-    qint64 phone = 0;
-    if (r.hasPhone) {
-        std::memcpy(&phone, at, sizeof(qint64));
+    const qint64 phone = phoneNumber(row);
+    if (r.hasPhone)
         at += sizeof(qint64);
-    }
-    const auto next = [&at]() {
-        quint32 n = 0;
-        for (int shift = 0;; shift += 7) {
-            const auto b = static_cast<unsigned char>(*at++);
-            n |= quint32(b & 0x7f) << shift;
-            if (b < 0x80)
-                break;
-        }
-        if (n == 0)
-            return QString();
-        if (n == 1)
-            return QStringLiteral("");
-        const QString text = QString::fromUtf8(at, qsizetype(n - 1));
-        at += n - 1;
-        return text;
-    };
+    const auto next = [&at]() { return textOf(nextStored(at)); };
     const QString firstName = next(), middleInitial = next(), lastName = next(), address = next(), city = next(), zip = next(),
                   homeCounty = next(), zelorNumber = next(), email = next(), alias = next();
 

@@ -46,6 +46,18 @@ public:
     // A fresh record with the station's data as read.
     clsCountyHunter makeRecord(int row) const;
 
+    // A station's values as its made record holds them, read without making the record.
+    enum class Field { FirstName, MiddleInitial, LastName, Address, City, ZipCode, HomeCounty, ZelorNumber, Email, Alias };
+    // "None" for the home county of a station outside the United States, "Private" for a mail
+    // address kept private.
+    QString text(int row, Field which) const;
+    // The length of that text, told without making it where the stored text is plain ASCII.
+    qsizetype textSize(int row, Field which) const;
+    const QString& state(int row) const { return m_shared[m_rows[size_t(row)].state]; }
+    // The stored phone number; 0 without one.
+    qint64 phoneNumber(int row) const;
+    QDate silentKeyDate(int row) const { return dateOf(m_rows[size_t(row)].silentKeyDay); }
+
 private:
     // A call in m_calls: its start and size; size -1 for Null.
     struct Text
@@ -107,6 +119,18 @@ private:
         std::vector<qint32> m_sameCallId;           // empty while every Call ID is one row's
     };
     friend class DirectoryStationsReader;
+
+    // A text of a row as stored: its UTF-8 bytes, size -1 for Null.
+    struct Stored
+    {
+        const char* bytes = nullptr;
+        qint32 size = -1;
+    };
+    // The stored text at, moving at past it.
+    static Stored nextStored(const char*& at);
+    Stored stored(int row, Field which) const;
+    // Null stays Null and an empty text empty: statements bind them as Null and ''.
+    static QString textOf(Stored t);
 
     QStringView view(Text t) const { return t.size < 0 ? QStringView() : QStringView(m_calls.data() + t.start, t.size); }
     static QDate dateOf(qint32 day) { return day == NoDay ? QDate() : QDate::fromJulianDay(day); }

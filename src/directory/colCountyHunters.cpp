@@ -242,6 +242,27 @@ qint64 colCountyHunters::CallIdAt(int position) const
     return e.record ? e.record->CallID() : m_stations->callId(e.row);
 }
 
+int colCountyHunters::UnmadeRowAt(int position) const
+{
+    if (position < 0 || size_t(position) >= m_entries.size())
+        throw std::out_of_range("No directory entry at that position");
+    const Entry& e = m_entries[size_t(position)];
+    if (e.record || e.kind == Kind::Record)
+        return -1;
+    // A station's record may have been made through the load itself; it is the one to read.
+    if (e.kind == Kind::Station && m_stations->hasRecord(e.row))
+        return -1;
+    return e.row;
+}
+
+QStringView colCountyHunters::KeyAt(int position) const
+{
+    if (position < 0 || size_t(position) >= m_entries.size())
+        throw std::out_of_range("No directory entry at that position");
+    const Entry& e = m_entries[size_t(position)];
+    return e.keySize < 0 ? QStringView() : keyOf(e);
+}
+
 bool colCountyHunters::Remove(const QString& key)
 {
     const int position = indexOf(key);

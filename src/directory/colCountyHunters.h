@@ -60,6 +60,14 @@ public:
     int positionOf(const QString& key) const { return indexOf(key); }
     bool contains(const QString& key) const { return indexOf(key) >= 0; }
 
+    // The row of the load the entry at a position stands for while its record is not made (a
+    // list may read the station from the load, as the record would be made from it); -1 for an
+    // entry that has its record. Throws std::out_of_range past the end.
+    int UnmadeRowAt(int position) const;
+    // The key the entry at a position is filed under; empty for one filed without a key.
+    QStringView KeyAt(int position) const;
+    std::shared_ptr<const DirectoryStations> sharedStations() const { return m_stations; }
+
     int Count() const { return int(m_entries.size()); }
     // Removes the entry filed under the key; false when none is.
     bool Remove(const QString& key);

@@ -3,10 +3,12 @@
 #include "directory/CountyHunterEditor.h"
 #include "directory/DirectoryLists.h"
 #include "directory/DirectoryLoad.h"
+#include "directory/DirectoryStations.h"
 #include "directory/clsCountyHunter.h"
 #include "core/GridRules.h"
 #include "support/ScriptedPrompt.h"
 
+#include <map>
 #include <numeric>
 
 namespace county_hunter_editor_test {
@@ -165,6 +167,100 @@ TEST_F(CountyHunterEditorTest, GridRowsShowOldCallsAndPrivateDataAndSortableSile
         }
     }
     EXPECT_TRUE(seen);
+}
+
+// The directory's stations are listed from its load until their records are made: every cell
+// reads as the made record shows it, for stored values of every odd kind, and a record already
+// made (and changed) is the one listed.
+TEST_F(CountyHunterEditorTest, StationsListedFromTheLoadShowWhatTheirRecordsShow)
+{
+    struct Case
+    {
+        int callId;
+        const char* call;
+        const char* set; // the stored values, as SQL assignments
+    };
+    const Case cases[] = {
+        {5001, "W5NUL", "[First Name] = NULL, [Last Name] = NULL, [Address] = NULL, [City] = NULL, [State] = NULL, [Zip] = NULL, "
+                        "[Home County] = NULL, [E Mail Address] = NULL, [Phone Number] = NULL"},
+        {5002, "W5EMP", "[First Name] = '', [Last Name] = '', [Address] = '', [City] = '', [State] = '', [Zip] = '', "
+                        "[Home County] = '', [E Mail Address] = '', [Phone Number] = 0"},
+        {5003, "W5UNI", "[First Name] = 'Jörg', [Last Name] = 'Ðaković', [Address] = 'Straße 5', [City] = 'Köln', "
+                        "[E Mail Address] = 'jörg@example.org', [Phone Number] = -5"},
+        {5004, "W5DX", "[Address DX] = 'Canada', [Home County] = 'Ontario', [Phone Number] = 12345678901"},
+        {5005, "W5PRV", "[E Mail Address] = '  private ', [Phone Number] = '605-555-0100'"},
+        {5006, "W5PFL", "[E Mail Address] = 'flagged@example.org', [Private Email] = 1, [Private Phone] = 1, [Phone Number] = 6055550100"},
+        {5007, "W5SK", "[E Mail Address] = 'Privately@example.org', [Phone Number] = 1"},
+        {5008, "w5low", "[Zip] = '  12345  ', [Last Name] = 'A\tB'"},
+        {5009, "W5FOR", "[Address DX] = 'Japan', [Home County] = 'Tokyo', [State] = 'TK'"},
+    };
+    for (const Case& c : cases) {
+        addStation(c.callId, QString::fromUtf8(c.call), QStringLiteral("Name"));
+        exec(QStringLiteral("UPDATE [County Hunters] SET %1 WHERE [Call ID] = ?").arg(QString::fromUtf8(c.set)), {c.callId});
+    }
+    exec(QStringLiteral("INSERT INTO [Silent Keys] ([Call ID], [Silent Key Date]) VALUES (5007, '2000-01-01')"));
+    exec(QStringLiteral("INSERT INTO [Silent Keys] ([Call ID], [Silent Key Date]) VALUES (5001, '2021-02-03')"));
+    exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (5003, 'K5ÖLD')"));
+    load();
+    // Records made before the list: one through its entry, one through the load alone; both
+    // changed since.
+    directory().Item(QStringLiteral("W5EMP")).setLastName(QStringLiteral("Changed"));
+    const auto loaded = state().loadedStations();
+    loaded->record(loaded->rowOfCallId(5004))->setCity(QStringLiteral("Changed too"));
+
+    using Station = CountyHunterEditor::ListedStation;
+    const auto rowsOf = [](const std::vector<Station>& stations) {
+        std::map<QString, QStringList> rows;
+        for (const Station& station : stations) {
+            QStringList cells;
+            for (int column = 0; column < CountyHunterEditor::ColumnCount; ++column) {
+                cells << CountyHunterEditor::CellText(station, column);
+                EXPECT_EQ(CountyHunterEditor::CellSize(station, column), cells.last().size())
+                    << station.key.toStdString() << " column " << column;
+            }
+            rows[station.key] = cells;
+        }
+        return rows;
+    };
+    const std::vector<Station> fromLoad = editor.AllCallsList();
+    std::map<QString, bool> made;
+    for (const Station& station : fromLoad)
+        made[station.key] = bool(station.entry);
+    for (const char* key : {"W5NUL", "W5UNI", "W5PRV", "W5PFL", "W5SK", "w5low", "W5FOR", "K5\u00d6LD_1"})
+        EXPECT_FALSE(made.at(QString::fromUtf8(key))) << key << " is read from the load";
+    EXPECT_TRUE(made.at(QStringLiteral("W5EMP")));
+    EXPECT_TRUE(made.at(QStringLiteral("W5DX")));
+    const std::map<QString, QStringList> listed = rowsOf(fromLoad);
+
+    for (const auto& entry : directory())
+        ASSERT_TRUE(entry); // every record made
+    const std::vector<Station> fromRecords = editor.AllCallsList();
+    for (const Station& station : fromRecords)
+        EXPECT_TRUE(station.entry) << station.key.toStdString();
+    EXPECT_EQ(listed, rowsOf(fromRecords));
+
+    std::vector<int> columns(CountyHunterEditor::ColumnCount);
+    std::iota(columns.begin(), columns.end(), 0);
+    EXPECT_EQ(CountyHunterEditor::LongestCells(fromLoad, columns), CountyHunterEditor::LongestCells(fromRecords, columns));
+    EXPECT_EQ(CountyHunterEditor::KeyOrder(fromLoad), CountyHunterEditor::KeyOrder(fromRecords));
+
+    // What the odd values come to.
+    const auto cell = [&](const char* key, int column) { return listed.at(QString::fromUtf8(key)).at(column); };
+    EXPECT_EQ(cell("W5EMP", CountyHunterEditor::ColLastName), QStringLiteral("Changed"));
+    EXPECT_EQ(cell("W5DX", CountyHunterEditor::ColCity), QStringLiteral("Changed too"));
+    EXPECT_EQ(cell("W5DX", CountyHunterEditor::ColHomeCounty), QStringLiteral("None"));
+    EXPECT_EQ(cell("W5FOR", CountyHunterEditor::ColHomeCounty), QStringLiteral("None"));
+    EXPECT_EQ(cell("W5PRV", CountyHunterEditor::ColEmail), QStringLiteral("Private"));
+    EXPECT_EQ(cell("W5PRV", CountyHunterEditor::ColPhone), QString());
+    EXPECT_EQ(cell("W5PFL", CountyHunterEditor::ColEmail), QStringLiteral("Private"));
+    EXPECT_EQ(cell("W5PFL", CountyHunterEditor::ColPhone), QStringLiteral("Private"));
+    EXPECT_EQ(cell("W5SK", CountyHunterEditor::ColEmail), QStringLiteral("Privately@example.org"));
+    EXPECT_EQ(cell("W5SK", CountyHunterEditor::ColSkDate), QStringLiteral("Unknown"));
+    EXPECT_EQ(cell("W5NUL", CountyHunterEditor::ColSkDateSorted), QStringLiteral("2021/02/03"));
+    EXPECT_EQ(cell("W5UNI", CountyHunterEditor::ColFirstName), QStringLiteral("Jörg"));
+    EXPECT_EQ(cell("K5ÖLD_1", CountyHunterEditor::ColCall), QStringLiteral("K5ÖLD"));
+    EXPECT_EQ(cell("K5ÖLD_1", CountyHunterEditor::ColCallId), QStringLiteral("005003"));
+    EXPECT_EQ(cell("K5ÖLD_1", CountyHunterEditor::ColAddress), QStringLiteral("Straße 5"));
 }
 
 // A cell's length as the grid widens its columns by it, and the order the list comes in, on
