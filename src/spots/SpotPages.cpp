@@ -176,6 +176,44 @@ qsizetype findNoCase(QStringView page, QStringView marker, qsizetype from)
     return -1;
 }
 
+// The same search for a marker sought over a long stretch of the page: the place tried moves on
+// by as much as the character under the marker's last one allows (Horspool), so most of the page
+// is never looked at; characters are told apart as findNoCase tells them.
+qsizetype findNoCaseFar(QStringView page, QStringView marker, qsizetype from)
+{
+    if (from < 0)
+        from = qMax<qsizetype>(from + page.size(), 0);
+    const qsizetype length = marker.size();
+    if (length == 0)
+        return from <= page.size() ? from : -1;
+    // A character as the marker's are compared: ASCII letters in small, any other character by
+    // Qt's case folding; NoAscii for one that folds to no ASCII character, which no marker holds.
+    constexpr char16_t NoAscii = 0x80;
+    const auto folded = [](char16_t c) -> char16_t {
+        if (c >= 0x80) {
+            const char32_t f = QChar::toCaseFolded(char32_t(c));
+            if (f >= 0x80)
+                return NoAscii;
+            c = char16_t(f);
+        }
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    };
+    qsizetype shift[NoAscii + 1];
+    for (qsizetype& s : shift)
+        s = length;
+    for (qsizetype k = 0; k + 1 < length; ++k)
+        shift[folded(marker.at(k).unicode())] = length - 1 - k;
+    const char16_t last = folded(marker.at(length - 1).unicode());
+    const char16_t* data = page.utf16();
+    for (qsizetype at = from; at + length <= page.size();) {
+        const char16_t c = folded(data[at + length - 1]);
+        if (c == last && markerAt(page, at, marker))
+            return at;
+        at += shift[c];
+    }
+    return -1;
+}
+
 // Every "</a>" taken out, in any case, as QString::remove takes it out.
 void removeLinkEnds(QString& text)
 {
@@ -295,21 +333,6 @@ bool plainStamp(QStringView cell)
     const auto letter = [c](int i, char16_t upper) { return c[i] == upper || c[i] == upper + 32; };
     return digits({0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15}) && c[4] == u'-' && c[7] == u'-' && c[10] == u' ' && c[13] == u':'
         && c[16] == u' ' && letter(17, u'G') && letter(18, u'M') && letter(19, u'T');
-}
-
-// The working spot as a page's spot left it.
-void takeSpot(clsSpot& to, const clsSpot& from)
-{
-    to.setSpotNumber(from.SpotNumber());
-    to.setSpotDate(from.SpotDate());
-    to.setSpotTime(from.SpotTime());
-    to.setCalls(from.Calls());
-    to.setCountyState(from.CountyState());
-    to.setFrequency(from.Frequency());
-    to.setMode(from.Mode());
-    to.setSubMode(from.SubMode());
-    to.setModeParsed(from.ModeParsed());
-    to.setSpotter(from.Spotter());
 }
 
 } // namespace
@@ -468,7 +491,7 @@ bool SpotPages::GetSpotsZelor()
             problem = PageProblem::NotFound;
         else if (text.isEmpty())
             problem = PageProblem::Empty;
-        else if (QStringView(text).contains(u"404 Not Found", NoCase))
+        else if (findNoCaseFar(text, u"404 Not Found", 0) >= 0)
             problem = PageProblem::NotFound;
         if (problem == PageProblem::None)
             break;
@@ -799,8 +822,8 @@ std::shared_ptr<colSpots> SpotPages::ClusterSpotList(const QList<ClusterSpot>& s
         spot.setFrequency(c.frequency);
         spot.setCountyState(ClusterLines::PlaceText(c.countyState));
         SetSpotModeFromFrequency(spot, modes, c.mode);
-        list->Add(c.calls, c.date, c.time, spot.CountyState(), spot.Frequency(), spot.Mode(), spot.SubMode(), spot.ModeParsed(),
-                  c.spotter, qint32(count - i));
+        list->AddRow(SpotRow{c.calls, c.date, c.time, spot.CountyState(), spot.Frequency(), spot.Mode(), spot.SubMode(),
+                             spot.ModeParsed(), c.spotter, qint32(count - i)});
     }
     return list;
 }
@@ -875,8 +898,7 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
     CellMemo<QString> places, frequencies, spotters;
     SpotModeMemo spotModes(modes);
     colSpots& list = state.colWebSpots();
-    std::shared_ptr<clsSpot> lastRead; // the working spot is left as the last row read leaves it
-    bool workingSpotBehind = false;
+    bool workingSpotBehind = false; // the working spot is left as the last row read leaves it
     // A plain stamp is read by its parts: the page's few dates, and its times by their figures.
     CellMemo<QString> dates;
     std::vector<QString> times(10000);
@@ -923,8 +945,8 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
             // The mode cell is read for its place only: the frequency and the place name the mode.
             const SpotModeMemo::Values& mode = spotModes.get(frequencyOf(cells[3]), county);
             const QString& spotter = spotters.get(cells[5], [&] { return DecodeEntities(cells[5]); });
-            lastRead = list.Add(DecodeEntities(cells[1]), when->date, when->time, county, mode.frequency, mode.mode, mode.subMode,
-                                mode.modeParsed, spotter, number);
+            list.AddRow(SpotRow{DecodeEntities(cells[1]), when->date, when->time, county, mode.frequency, mode.mode, mode.subMode,
+                                mode.modeParsed, spotter, number});
             at = ends[5];
             workingSpotBehind = true;
             return;
@@ -933,7 +955,7 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
         // fails, over the row before, and the failure says which.
         clsSpot& spot = state.objWebSpot();
         if (workingSpotBehind)
-            takeSpot(spot, *lastRead);
+            spot.setRow(list.Row(list.Count()));
         workingSpotBehind = false;
         spot.setSpotNumber(number);
         spot.setCountyState({});
@@ -980,7 +1002,7 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
         }
     } while (gmtFromPos() + 1 >= 19);
     if (workingSpotBehind)
-        takeSpot(state.objWebSpot(), *lastRead);
+        state.objWebSpot().setRow(list.Row(list.Count()));
     return true;
 }
 
@@ -992,12 +1014,12 @@ bool SpotPages::ParseSpotsORSEMAY(const QString& text)
     const QStringView page(text);
     const QStringView tableEnd = u"</table>";
     qsizetype pos = 0;
-    // The next "</table>" at or after pos, found again only once pos has passed it. Qt's own
-    // search skips ahead by the marker's length, where the page's every tag would be tried.
-    qsizetype nextEnd = page.indexOf(tableEnd, 0, NoCase);
+    // The next "</table>" at or after pos, found again only once pos has passed it, by the
+    // search that skips ahead, where findNoCase would try the page's every tag.
+    qsizetype nextEnd = findNoCaseFar(page, tableEnd, 0);
     const auto tableEndFromPos = [&]() -> qsizetype {
         if (nextEnd >= 0 && nextEnd < pos)
-            nextEnd = page.indexOf(tableEnd, pos, NoCase);
+            nextEnd = findNoCaseFar(page, tableEnd, pos);
         return nextEnd < 0 ? -1 : nextEnd - pos;
     };
     // As the first site's rows: read as views of the page, each field's value made once.
@@ -1006,7 +1028,6 @@ bool SpotPages::ParseSpotsORSEMAY(const QString& text)
     CellMemo<QString> spotters, frequencies, places, times, dates;
     SpotModeMemo spotModes(modes);
     colSpots& list = state.colWebSpots();
-    std::shared_ptr<clsSpot> lastRead;
     bool workingSpotBehind = false;
     const auto readRow = [&](qsizetype& at, int number) {
         QStringView fields[6];
@@ -1034,15 +1055,15 @@ bool SpotPages::ParseSpotsORSEMAY(const QString& text)
         if (read == 6) {
             const QString& county = place();
             const SpotModeMemo::Values& mode = spotModes.get(frequency(), county);
-            lastRead = list.Add(DecodeEntities(fields[2]), date(), time(), county, mode.frequency, mode.mode, mode.subMode,
-                                mode.modeParsed, spotter(), number);
+            list.AddRow(SpotRow{DecodeEntities(fields[2]), date(), time(), county, mode.frequency, mode.mode, mode.subMode,
+                                mode.modeParsed, spotter(), number});
             workingSpotBehind = true;
             return;
         }
         // A row that is not whole: the working spot takes its fields up to the one missing.
         clsSpot& spot = state.objWebSpot();
         if (workingSpotBehind)
-            takeSpot(spot, *lastRead);
+            spot.setRow(list.Row(list.Count()));
         workingSpotBehind = false;
         spot.setSpotNumber(number);
         if (read > 0)
@@ -1068,6 +1089,6 @@ bool SpotPages::ParseSpotsORSEMAY(const QString& text)
         return false;
     }
     if (workingSpotBehind)
-        takeSpot(state.objWebSpot(), *lastRead);
+        state.objWebSpot().setRow(list.Row(list.Count()));
     return true;
 }

@@ -36,10 +36,15 @@ QString frequencyText(const QString& frequency)
     return frequency.endsWith(QLatin1Char('.')) ? frequency.chopped(1) : frequency;
 }
 
+QStringList rowCells(const SpotRow& spot, const QString& shortDateFormat)
+{
+    return {dateText(spot.spotDate, shortDateFormat), spot.spotTime, spot.calls, spot.countyState, {}, {}, {},
+            frequencyText(spot.frequency), spot.modeParsed, spot.spotter, {}, QString::number(spot.spotNumber)};
+}
+
 QStringList rowCells(const clsSpot& spot, const QString& shortDateFormat)
 {
-    return {dateText(spot.SpotDate(), shortDateFormat), spot.SpotTime(), spot.Calls(), spot.CountyState(), {}, {}, {},
-            frequencyText(spot.Frequency()), spot.ModeParsed(), spot.Spotter(), {}, spot.SpotID()};
+    return rowCells(spot.row(), shortDateFormat);
 }
 
 QString statusLine(const clsSpot& spot, const QString& shortDateFormat)

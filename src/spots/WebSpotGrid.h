@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class clsSpot;
+struct SpotRow;
 
 // What the spots screen shows of a web spot run: the spot grid's columns and rows, the status
 // bar line of the newest spot and the countdown texts.
@@ -22,6 +23,7 @@ enum : int { ColumnCount = 12, SpotterColumn = 9, SpotIdColumn = 11 };
 // The 12 columns; the two need columns carry the calls and are 0 wide without a team mate.
 QList<Column> columns(const QString& userCall, const QString& teamMateCall);
 // One grid row of a page spot, cells in column order.
+QStringList rowCells(const SpotRow& spot, const QString& shortDateFormat);
 QStringList rowCells(const clsSpot& spot, const QString& shortDateFormat);
 // Panel 1 of the main window's status bar for the newest spot.
 QString statusLine(const clsSpot& spot, const QString& shortDateFormat);

@@ -36,9 +36,33 @@ clsSpot::More& clsSpot::more()
     return *m_more;
 }
 
+QString clsSpot::KeptFrequency(QString v)
+{
+    if (!v.contains(QLatin1Char('.')))
+        v += QLatin1Char('.');
+    return v;
+}
+
 void clsSpot::setFrequency(const QString& v)
 {
-    m_frequency = v;
-    if (!m_frequency.contains(QLatin1Char('.')))
-        m_frequency += QLatin1Char('.');
+    m_frequency = KeptFrequency(v);
+}
+
+void clsSpot::setRow(const SpotRow& row)
+{
+    m_calls = row.calls;
+    m_spotDate = row.spotDate;
+    m_spotTime = row.spotTime;
+    m_countyState = row.countyState;
+    setFrequency(row.frequency);
+    m_mode = row.mode;
+    m_subMode = row.subMode;
+    m_modeParsed = row.modeParsed;
+    m_spotter = row.spotter;
+    m_spotId = row.spotNumber;
+}
+
+SpotRow clsSpot::row() const
+{
+    return SpotRow{m_calls, m_spotDate, m_spotTime, m_countyState, m_frequency, m_mode, m_subMode, m_modeParsed, m_spotter, m_spotId};
 }

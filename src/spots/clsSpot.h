@@ -5,6 +5,22 @@
 
 class colSpots;
 
+// What a page or the cluster gives of a spot, as a spot list keeps it until the spot itself is
+// asked for: the fields the grid shows and the mode's parts.
+struct SpotRow
+{
+    QString calls;
+    QString spotDate;
+    QString spotTime;
+    QString countyState;
+    QString frequency;
+    QString mode;
+    QString subMode;
+    QString modeParsed;
+    QString spotter;
+    qint32 spotNumber = 0;
+};
+
 // One spot of a mobile station (one call, or two running together): where, on which frequency
 // and mode, when and by whom it was reported; also the two marks that travel with a spot between
 // screens: being handed to a log entry screen (CopySpots) and logged from (SpotPosted).
@@ -61,6 +77,12 @@ public:
     // Kept as text; a text without "." gets one at its end ("7188" is kept as "7188.", "" as ".").
     QString Frequency() const { return m_frequency; }
     void setFrequency(const QString& v);
+    // A frequency text as a spot keeps it.
+    static QString KeptFrequency(QString v);
+
+    // The row's values, and the spot's values as a row.
+    void setRow(const SpotRow& row);
+    SpotRow row() const;
     QString SpotDate() const { return m_spotDate; }
     void setSpotDate(const QString& v) { m_spotDate = v; }
     QString CountyState() const { return m_countyState; }

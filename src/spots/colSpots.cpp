@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spots/colSpots.h"
-#include "spots/clsSpot.h"
 
 colSpots::colSpots() = default;
 colSpots::~colSpots() = default;
@@ -11,27 +10,41 @@ std::shared_ptr<clsSpot> colSpots::Add(const QString& Calls, const QString& Spot
                                        qint32 SpotID, const QString& sKey)
 {
     auto spot = std::make_shared<clsSpot>();
-    spot->setCalls(Calls);
-    spot->setSpotDate(SpotDate);
-    spot->setSpotTime(SpotTime);
-    spot->setCountyState(CountyState);
-    spot->setFrequency(Frequency);
-    spot->setMode(Mode);
-    spot->setSubMode(SubMode);
-    spot->setModeParsed(ModeParsed);
-    spot->setSpotter(Spotter);
-    spot->setSpotNumber(SpotID);
-    return m_list.add(std::move(spot), sKey);
+    spot->setRow(SpotRow{Calls, SpotDate, SpotTime, CountyState, Frequency, Mode, SubMode, ModeParsed, Spotter, SpotID});
+    return m_list.add(Entry{{}, std::move(spot)}, sKey).spot;
+}
+
+void colSpots::AddRow(SpotRow row)
+{
+    row.frequency = clsSpot::KeptFrequency(std::move(row.frequency));
+    m_list.add(Entry{std::move(row), nullptr}, {});
+}
+
+const std::shared_ptr<clsSpot>& colSpots::made(const Entry& entry) const
+{
+    if (!entry.spot) {
+        entry.spot = std::make_shared<clsSpot>();
+        entry.spot->setRow(entry.row);
+        // The record holds the values from now on.
+        entry.row = {};
+    }
+    return entry.spot;
 }
 
 std::shared_ptr<clsSpot> colSpots::Item(int index) const
 {
-    return m_list.at(index - 1);
+    return made(m_list.at(index - 1));
 }
 
 std::shared_ptr<clsSpot> colSpots::Item(const QString& key) const
 {
-    return m_list.at(m_list.indexOfFiled(key));
+    return made(m_list.at(m_list.indexOfFiled(key)));
+}
+
+SpotRow colSpots::Row(int index) const
+{
+    const Entry& entry = m_list.at(index - 1);
+    return entry.spot ? entry.spot->row() : entry.row;
 }
 
 void colSpots::Remove(int index)

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "core/KeyedList.h"
+#include "spots/clsSpot.h"
 
 #include <QString>
 #include <memory>
 
-class clsSpot;
-
 // A list of spots in the order they were added, each filed under a key or under none (the page
-// parsers file every spot without one). Positions count from 1.
+// parsers file every spot without one). Positions count from 1. A spot added as a row is kept
+// as its values, and its record is made the first time it is asked for; from then on the record
+// is the spot, changes and all.
 class colSpots
 {
 public:
@@ -21,16 +22,52 @@ public:
                                  const QString& CountyState, const QString& Frequency, const QString& Mode,
                                  const QString& SubMode, const QString& ModeParsed, const QString& Spotter,
                                  qint32 SpotID, const QString& sKey = {});
+    // Files a spot of the row's values under none, its record made when first asked for.
+    void AddRow(SpotRow row);
     // By position from 1, or by key; std::out_of_range when there is none.
     std::shared_ptr<clsSpot> Item(int index) const;
     std::shared_ptr<clsSpot> Item(const QString& key) const;
+    // The values of the spot at the position from 1, without making its record; std::out_of_range
+    // when there is none.
+    SpotRow Row(int index) const;
     int Count() const { return m_list.size(); }
     void Remove(int index);
     void Remove(const QString& key);
 
-    auto begin() const { return m_list.begin(); }
-    auto end() const { return m_list.end(); }
+    // The spots in order, each record made as it is reached.
+    class const_iterator
+    {
+    public:
+        using difference_type = int;
+        using value_type = std::shared_ptr<clsSpot>;
+        const_iterator(const colSpots* list, int index)
+            : m_list(list)
+            , m_index(index)
+        {
+        }
+        std::shared_ptr<clsSpot> operator*() const { return m_list->Item(m_index + 1); }
+        const_iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return m_index == other.m_index; }
+        bool operator!=(const const_iterator& other) const { return m_index != other.m_index; }
+
+    private:
+        const colSpots* m_list;
+        int m_index;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, Count()}; }
 
 private:
-    KeyedList<std::shared_ptr<clsSpot>> m_list{"spot"};
+    struct Entry
+    {
+        mutable SpotRow row;                   // the values until the record is made
+        mutable std::shared_ptr<clsSpot> spot; // the record, once asked for
+    };
+    const std::shared_ptr<clsSpot>& made(const Entry& entry) const;
+
+    KeyedList<Entry> m_list{"spot"};
 };

@@ -124,6 +124,56 @@ TEST_F(SpotPagesTest, SecondSiteTextWithoutTableEndGivesOneSpot)
     EXPECT_EQ(spots().Item(1)->Calls(), QStringLiteral("K1ABC"));
 }
 
+struct TableEndCase {
+    const char* name;
+    const char* written; // in place of the page's "</table>"
+    int spots;
+};
+
+class SpotPagesSecondSiteTableEnd : public SpotPagesTest, public ::testing::WithParamInterface<TableEndCase> {};
+
+// The second site's rows go on to the table's end in whatever case it is written; a page
+// without one gives its first spot only.
+TEST_P(SpotPagesSecondSiteTableEnd, EndsTheRows)
+{
+    const TableEndCase& c = GetParam();
+    QList<Row> rows;
+    for (int i = 0; i < 30; ++i)
+        rows << threeSpots().at(i % 3);
+    QString text = QString::fromUtf8(orsemayPage(orsemayRows(rows)));
+    text.replace(QStringLiteral("</table>"), QString::fromUtf8(c.written));
+    ASSERT_TRUE(pages->ParseSpotsORSEMAY(text));
+    EXPECT_EQ(spots().Count(), c.spots);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotPagesSecondSiteTableEnd,
+    ::testing::Values(TableEndCase{"Small", "</table>", 30}, TableEndCase{"Capitals", "</TABLE>", 30},
+                      TableEndCase{"Mixed", "</TaBlE>", 30}, TableEndCase{"AfterTagsLikeIt", "</tabl></tab></TABLE>", 30},
+                      TableEndCase{"Broken", "</tab le>", 1}, TableEndCase{"Gone", "", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SpotPagesNotFoundText : public SpotPagesTest, public ::testing::WithParamInterface<const char*> {};
+
+// A page that says it was not found is fetched again however the words are written, and the
+// same words split or cut are none.
+TEST_P(SpotPagesNotFoundText, IsToldInAnyCase)
+{
+    const QString written = QString::fromUtf8(GetParam());
+    QByteArray body = page(1, threeSpots());
+    body.replace("</body>", "<p>" + written.toUtf8() + "</p></body>");
+    server.setResponse(OrsemayPath, Response::page(body));
+    const bool notFound = written.startsWith(QLatin1Char('!'));
+    if (notFound)
+        t.prompt().expectTell(QStringLiteral("Error Number 1003 Has Occurred In Module: 'GetSpotsZelor '"));
+    EXPECT_EQ(read(1), !notFound);
+    EXPECT_EQ(requestsTo(OrsemayPath), notFound ? 6 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotPagesNotFoundText,
+    ::testing::Values("!404 NOT FOUND", "!404 Not found", "!x404 nOT fOUND", "!Error: 404 Not Found", "404 Not Foun",
+                      "404  Not Found", "04 Not Found"),
+    [](const auto& info) { return TestParamName(QString::fromUtf8(info.param)); });
+
 class SpotPagesBySite : public SpotPagesTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SpotPagesBySite, FrequencyThatIsNoNumberGivesZerosAndNoMode)

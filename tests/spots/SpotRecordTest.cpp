@@ -109,6 +109,40 @@ TEST(SpotList, IsMadeOnceAndKeepsTheOrderOfAdding)
     EXPECT_THROW(first.Item(3), std::out_of_range);
 }
 
+// A spot added as a row reads the same as its record, which is made once and keeps what is
+// changed in it; the rows around it stay rows.
+TEST(SpotList, RowIsReadAsItsRecordOnceMade)
+{
+    colSpots list;
+    list.AddRow(SpotRow{"K1ABC", "2026-12-13", "09:05", "Fairfax, VA", "7188", "SSB", "", "SSB", "W2DEF", 3});
+    list.AddRow(SpotRow{"N3GHI", "2026-12-13", "08:40", "Montgomery, MD", "14.2", "", "", "", "K1ABC", 2});
+    list.AddRow(SpotRow{"W4JKL", "2026-12-12", "23:59", "Dade, FL", "3860.", "SSB", "", "SSB", "N3GHI", 1});
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Row(1).frequency, QStringLiteral("7188."));
+    EXPECT_EQ(WebSpotGrid::rowCells(list.Row(2), QStringLiteral("MM/DD/YY")),
+              WebSpotGrid::rowCells(*list.Item(2), QStringLiteral("MM/DD/YY")));
+
+    const std::shared_ptr<clsSpot> second = list.Item(2);
+    EXPECT_EQ(second->Calls(), QStringLiteral("N3GHI"));
+    EXPECT_EQ(second->Frequency(), QStringLiteral("14.2"));
+    EXPECT_EQ(second->SpotID(), QStringLiteral("2"));
+    second->setCountyState(QStringLiteral("Howard, MD"));
+    second->setSpotPosted(true);
+    EXPECT_EQ(list.Item(2), second);
+    EXPECT_TRUE(list.Item(2)->SpotPosted());
+    EXPECT_EQ(list.Row(2).countyState, QStringLiteral("Howard, MD"));
+    EXPECT_EQ(WebSpotGrid::rowCells(list.Row(2), QStringLiteral("MM/DD/YY")).at(3), QStringLiteral("Howard, MD"));
+
+    QStringList calls;
+    for (const auto& spot : list)
+        calls << spot->Calls() + QLatin1Char('/') + spot->SpotID();
+    EXPECT_EQ(calls, (QStringList{"K1ABC/3", "N3GHI/2", "W4JKL/1"}));
+    EXPECT_EQ(list.Item(3)->Frequency(), QStringLiteral("3860."));
+    EXPECT_THROW(list.Row(4), std::out_of_range);
+    list.Remove(2);
+    EXPECT_EQ(list.Row(2).calls, QStringLiteral("W4JKL"));
+}
+
 TEST(SpotsState, SharedSpotsAreMadeAfreshAfterRelease)
 {
     TestSession t;

@@ -629,12 +629,13 @@ void frmViewEditSpots::fillWebSpotGridOnce()
     const QString dateFormat = m_session.commonValues().shortDateFormat;
     // The cells are taken from the list before the screen yields: the list may be replaced meanwhile.
     QList<QStringList> rows;
-    rows.reserve(state.colWebSpots().Count());
+    const colSpots& spots = state.colWebSpots();
+    rows.reserve(spots.Count());
     QString status;
-    for (const auto& spot : state.colWebSpots()) {
+    for (int row = 1; row <= spots.Count(); ++row) {
         if (rows.isEmpty())
-            status = WebSpotGrid::statusLine(*spot, dateFormat);
-        rows.append(WebSpotGrid::rowCells(*spot, dateFormat));
+            status = WebSpotGrid::statusLine(*spots.Item(row), dateFormat);
+        rows.append(WebSpotGrid::rowCells(spots.Row(row), dateFormat));
     }
     // The working spot starts afresh for the next page.
     state.releaseWebSpot();
