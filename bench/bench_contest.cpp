@@ -8,7 +8,8 @@
 //   same connections.
 // - Opening the screen: the county lists, the year's contest QSOs read, counted and shown in the
 //   grid, and the first paint; beside the floor of the rows it reads: the county list and the
-//   year's contest QSOs, every column.
+//   year's contest QSOs, every column, with the big-rig marks of each QSO and of its station
+//   that the grid's Big Rig column shows.
 #include "BenchSupport.h"
 #include "support/TeamPostingInstallation.h"
 #include "books/clsBook.h"
@@ -110,7 +111,9 @@ void BM_OpenScreen(benchmark::State& state)
     const QStringList reads = {
         QStringLiteral("SELECT [State ID], [County], [Abbreviation - 3 Character], [Abbreviation - 4 Character], "
                        "[Abbreviation - 5 Character], [County ID] FROM [List Of Counties]"),
-        QStringLiteral("SELECT q.* FROM [QSO - Master] AS q WHERE q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Contest]) "
+        QStringLiteral("SELECT q.*, EXISTS (SELECT 1 FROM [QSO - Big Rig] AS f WHERE f.[QSO ID] = q.[QSO ID]), "
+                       "EXISTS (SELECT 1 FROM [Big Rigs] AS b WHERE b.[Call ID] = q.[Call ID]) "
+                       "FROM [QSO - Master] AS q WHERE q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Contest]) "
                        "AND substr(q.[Date], 1, 4) = '%1'")
             .arg(inst.year, 4, 10, QLatin1Char('0'))};
     std::vector<double> ms, floors;

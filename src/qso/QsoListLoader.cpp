@@ -26,9 +26,9 @@ const QString Columns = QStringLiteral(
     " q.[Operation - His], q.[Operation - Mine], q.[Mode], q.[Sub Mode], q.[Frequency], q.[Date], q.[Call],"
     " q.[Band]");
 
-// The counties, the directory's first names and the flag tables, read once per load and looked up in memory for each row:
-// far cheaper on a large log than joining them row by row, and each county name is then one
-// shared text instead of a copy per row.
+// The counties, and the directory's first names and the flag tables of a whole log, read once per
+// load and looked up in memory for each row: far cheaper on a large log than joining them row by
+// row, and each county name is then one shared text instead of a copy per row.
 struct Lookups
 {
     using County = ListedCounty;
@@ -36,37 +36,24 @@ struct Lookups
     QHash<qint64, QString> firstNames;
     QSet<qint64> qrp, bigRigFlag, bigRigs, yls;
 
-    // Whole tables; with a selection of few rows, only the rows its QSOs and stations key,
-    // found from the selected rows through the tables' indexes.
-    Lookups(SqliteDatabase& db, const QString& fewRowsWhere, const QVariantList& params)
+    // With wholeTables false only the counties: a selection of few rows reads its names and marks
+    // with its rows (MarkColumns).
+    Lookups(SqliteDatabase& db, bool wholeTables)
         : counties(ReadListedCounties(db))
-        , qrp(ReadIdSet(db, keyed(QStringLiteral("QSO - QRP"), QStringLiteral("QSO ID"), {}, fewRowsWhere), params))
-        , bigRigFlag(ReadIdSet(db, keyed(QStringLiteral("QSO - Big Rig"), QStringLiteral("QSO ID"), {}, fewRowsWhere), params))
-        , bigRigs(ReadIdSet(db, keyed(QStringLiteral("Big Rigs"), QStringLiteral("Call ID"), {}, fewRowsWhere), params))
-        , yls(ReadIdSet(db, keyed(QStringLiteral("YLs"), QStringLiteral("Call ID"), {}, fewRowsWhere), params))
     {
-        SqliteStatement h = db.prepare(keyed(QStringLiteral("County Hunters"), QStringLiteral("Call ID"), QStringLiteral(", t.[First Name]"), fewRowsWhere));
-        h.bindAll(params);
+        if (!wholeTables)
+            return;
+        qrp = ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP]"), {});
+        bigRigFlag = ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig]"), {});
+        bigRigs = ReadIdSet(db, QStringLiteral("SELECT [Call ID] FROM [Big Rigs]"), {});
+        yls = ReadIdSet(db, QStringLiteral("SELECT [Call ID] FROM [YLs]"), {});
+        SqliteStatement h = db.prepare(QStringLiteral("SELECT [Call ID], [First Name] FROM [County Hunters]"));
         while (h.step()) {
             if (sqlite3_column_type(h.handle(), 0) != SQLITE_NULL) {
                 const QVariant name = h.value(1);
                 firstNames.insert(h.integer(0), name.isNull() ? QString() : name.toString());
             }
         }
-    }
-
-    // The key column (one the QSO table has too) and more columns of a table: its whole rows,
-    // or with a selection only those whose key a selected QSO holds, read as a row's key is read
-    // below (a whole number, as CAST makes it). The selected rows, the condition over them
-    // alone, drive the join (CROSS JOIN keeps that order), each finding its row by the table's
-    // index on the key.
-    static QString keyed(const QString& table, const QString& key, const QString& more, const QString& fewRowsWhere)
-    {
-        if (fewRowsWhere.isEmpty())
-            return QStringLiteral("SELECT t.[%1]%2 FROM [%3] AS t").arg(key, more, table);
-        return QStringLiteral("SELECT DISTINCT t.[%1]%2 FROM (SELECT CAST(q.[%1] AS INTEGER) AS k FROM [QSO - Master] AS q WHERE %4) AS s "
-                              "CROSS JOIN [%3] AS t ON t.[%1] = s.k")
-            .arg(key, more, table, fewRowsWhere);
     }
 
     const County& county(const SqliteStatement& s, int i) const
@@ -78,6 +65,20 @@ struct Lookups
         return it == counties.constEnd() ? none : *it;
     }
 };
+
+// A selection of few rows (a contest's QSOs) reads the marks and the first name of each of its
+// rows with the row, each found by its table's index on the key: one pass over the selection,
+// where reading whole tables would cost far more than the selection. A key is read as a row's
+// key is read below: a whole number, 0 for none.
+const QString MarkColumns = [] {
+    const auto key = [](const char* column) { return QStringLiteral("coalesce(CAST(q.[%1] AS INTEGER), 0)").arg(QLatin1String(column)); };
+    const auto exists = [&](const char* table, const char* column) {
+        return QStringLiteral(", EXISTS (SELECT 1 FROM [%1] AS t WHERE t.[%2] = %3)").arg(QLatin1String(table), QLatin1String(column), key(column));
+    };
+    return exists("QSO - QRP", "QSO ID") + exists("QSO - Big Rig", "QSO ID") + exists("Big Rigs", "Call ID") + exists("YLs", "Call ID")
+           + QStringLiteral(", (SELECT t.[First Name] FROM [County Hunters] AS t WHERE t.[Call ID] = %1)").arg(key("Call ID"));
+}();
+enum MarkColumn { QrpColumn = 15, BigRigFlagColumn, BigRigColumn, YlColumn, FirstNameColumn };
 
 QString textOrEmpty(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
@@ -175,7 +176,8 @@ qint64 QsoListLoader::count(const Selection& selection)
 bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressReporter* progress, qint64 expectedRows)
 {
     const bool newestFirst = selection.orderBy.isEmpty();
-    QString sql = Columns + FromClause + whereClause(selection);
+    const bool keyed = selection.fewRows && !selection.where.isEmpty();
+    QString sql = Columns + (keyed ? MarkColumns : QString()) + FromClause + whereClause(selection);
     if (!newestFirst)
         sql += QStringLiteral(" ORDER BY ") + selection.orderBy;
     if (selection.limit > 0)
@@ -212,8 +214,7 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         HugePageHeap::adviseLargeBlock(rows.data(), rows.capacity() * sizeof(colQSO::Row));
         HugePageHeap::adviseLargeBlock(keys.data(), keys.capacity() * sizeof(SortKey));
     }
-    const bool keyed = selection.fewRows && !selection.where.isEmpty();
-    const Lookups lookups(m_session.logDb(), keyed ? selection.where : QString(), keyed ? selection.params : QVariantList());
+    const Lookups lookups(m_session.logDb(), !keyed);
     using Row = colQSO::Row;
     const quint32 yes = list.addText(QStringLiteral("Yes")), no = list.addText(QStringLiteral("No")),
                   notApplicable = list.addText(QStringLiteral("N/A"));
@@ -289,11 +290,18 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         r.texts[colQSO::CountyMine] = mine.name;
         r.texts[colQSO::StateMine] = mine.state;
         const StationTexts& station = stations.get(stmt, 1, [&](const QVariant&) -> StationTexts {
+            if (keyed)
+                return {noCallId ? 0 : text(textOrEmpty(stmt.value(FirstNameColumn))), stmt.integer(BigRigColumn) != 0, stmt.integer(YlColumn) != 0};
             return {noCallId ? 0 : text(lookups.firstNames.value(r.callId)), lookups.bigRigs.contains(r.callId), lookups.yls.contains(r.callId)};
         });
         r.texts[colQSO::FirstName] = station.firstName;
-        const auto marked = marks.constFind(r.qsoId);
-        const quint8 mark = marked == marks.constEnd() ? 0 : *marked;
+        quint8 mark = 0;
+        if (keyed) {
+            mark = (stmt.integer(QrpColumn) ? MarkedQrp : 0) | (stmt.integer(BigRigFlagColumn) ? MarkedBigRig : 0);
+        } else {
+            const auto marked = marks.constFind(r.qsoId);
+            mark = marked == marks.constEnd() ? 0 : *marked;
+        }
         r.texts[colQSO::QRP] = mark & MarkedQrp ? yes : no;
         r.texts[colQSO::BigRig] = mark & MarkedBigRig ? yes : (station.bigRig ? no : notApplicable);
         r.texts[colQSO::YL] = station.yl ? yes : no;

@@ -289,6 +289,8 @@ TEST_F(ContestScreenTest, GridRowsComeAndGoWithoutTouchingTheLog)
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, clsLogGrid::ColCall)->background().color(), QColor(0xFF, 0xFF, 0x00)) << "unknown call: yellow";
     EXPECT_EQ(grid->item(0, clsLogGrid::ColBand)->background().color(), QColor(0x00, 0xFF, 0x00)) << "entry row: green";
+    for (int c = 0; c < clsLogGrid::ColumnCount; ++c)
+        EXPECT_EQ(grid->item(0, c)->textAlignment(), int(Qt::AlignCenter)) << "every cell is centred, column " << c;
     EXPECT_FALSE(f<QCheckBox>("ckbRunningClock")->isEnabled());
 
     // Edit, then Change: a new top row, the edited one kept.

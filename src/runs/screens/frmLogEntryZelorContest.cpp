@@ -70,6 +70,24 @@ void clearChoice(QComboBox* c)
         c->setEditText(QString());
 }
 
+// A cell of the contest grid: centred unless given an alignment of its own. The alignment is
+// answered here rather than stored in every one of the grid's thousands of cells, each of which
+// would then grow its list of values for it.
+class CentredCell : public QTableWidgetItem
+{
+public:
+    explicit CentredCell(const QString& text)
+        : QTableWidgetItem(text)
+    {
+    }
+    QVariant data(int role) const override
+    {
+        static const QVariant centred = QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        QVariant value = QTableWidgetItem::data(role);
+        return role == Qt::TextAlignmentRole && !value.isValid() ? centred : value;
+    }
+};
+
 std::optional<qint64> chosenId(const QComboBox* c)
 {
     if (!chosen(c) || c->isHidden())
@@ -891,16 +909,13 @@ void frmLogEntryZelorContest::showGrid()
     msgQSOGrid->horizontalHeader()->setFixedHeight(std::max(pixels(500), 2 * metrics.height() + 8));
     msgQSOGrid->setRowCount(m_grid.rowCount());
     const clsSettings& settings = m_session.userSettings();
-    // Every cell is a copy of one centred cell with its own text. The table is told of its new
-    // cells once, when all are in, rather than cell by cell.
-    QTableWidgetItem centred;
-    centred.setTextAlignment(Qt::AlignCenter);
+    // Every cell is centred with its own text. The table is told of its new cells once, when all
+    // are in, rather than cell by cell.
     QAbstractItemModel* cells = msgQSOGrid->model();
     QSignalBlocker quiet(cells);
     for (int r = 0; r < m_grid.rowCount(); ++r) {
         for (int c = 0; c < clsLogGrid::ColumnCount; ++c) {
-            QTableWidgetItem* item = centred.clone();
-            item->setText(m_grid.text(r, c));
+            QTableWidgetItem* item = new CentredCell(m_grid.text(r, c));
             switch (m_grid.colour(r, c)) {
             case clsLogGrid::CellColour::Entry:
                 item->setBackground(EntryGreen);
