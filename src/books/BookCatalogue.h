@@ -450,6 +450,9 @@ struct Book
 
     QString slotColumn(int n) const { return slotPrefix + QString::number(n); }
     const RuleTraits& traits() const { return traitsOf(rule); }
+    // The column that keys the book's rows: the station in the station-keyed books, else the
+    // county.
+    QString keyColumn() const { return kind == Kind::CallKeyed ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]"); }
 };
 
 // [Book List] rows that the engine passes over in places.

@@ -924,7 +924,11 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     need(station, id, {b, Moment{}, true, {}});
                     continue;
                 }
-                need(station, id, fiveMode ? fiveModeNeed(*b, id, from) : Need{b, from, false, {}});
+                Need n = fiveMode ? fiveModeNeed(*b, id, from) : Need{b, from, false, {}};
+                // A station's row holds the first of its QSOs to earn it: once one from the
+                // moment on has earned it again, the station's later QSOs leave it as it is.
+                n.untilFilled = b->kind == Kind::CallKeyed;
+                need(station, id, n);
             }
         }
     }
@@ -1248,7 +1252,9 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             hook.PostAll(qso);
         }
         for (const QPair<const Book*, qint64>& row : std::as_const(toFill)) {
-            if (!log.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE [County ID] = ? LIMIT 1").arg(SchemaNames::QuoteTableName(row.first->table)), {row.second}).isNull())
+            if (!log.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(SchemaNames::QuoteTableName(row.first->table), row.first->keyColumn()),
+                            {row.second})
+                     .isNull())
                 filled.insert(row);
         }
         ++position;
@@ -1633,7 +1639,7 @@ bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 
         *took = false;
     SqliteDatabase& log = db();
     const QString table = SchemaNames::QuoteTableName(b.table);
-    const QString keyColumn = b.kind == Kind::CallKeyed ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]");
+    const QString keyColumn = b.keyColumn();
     QStringList columns;
     if (b.kind == Kind::MultiSlot) {
         for (int k = 1; k <= b.slotCount; ++k)

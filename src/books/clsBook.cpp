@@ -2228,12 +2228,6 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
 
 namespace {
 
-// The column that keys a book's rows: the station in the station-keyed books, else the county.
-QString keyColumnOf(const BookCatalogue::Book& b)
-{
-    return b.kind == Kind::CallKeyed ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]");
-}
-
 QString placeholders(qsizetype n)
 {
     QStringList m;
@@ -2254,7 +2248,7 @@ QList<QsoBookPosting::SavedRow> clsBook::RowsOf(const QList<qint64>& counties, c
             continue;
         // Every column of the table in its order, named by the statement itself.
         SqliteStatement st = db().prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
-                                              .arg(SchemaNames::QuoteTableName(b.table), keyColumnOf(b), placeholders(keys.size())));
+                                              .arg(SchemaNames::QuoteTableName(b.table), b.keyColumn(), placeholders(keys.size())));
         QStringList columns;
         for (int i = 0; i < st.columnCount(); ++i)
             columns << st.columnName(i);
@@ -2283,7 +2277,7 @@ void clsBook::PutBackRows(const QList<qint64>& counties, const QList<qint64>& ca
         QVariantList values;
         for (qint64 k : keys)
             values << k;
-        db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(SchemaNames::QuoteTableName(b.table), keyColumnOf(b), placeholders(keys.size())),
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(SchemaNames::QuoteTableName(b.table), b.keyColumn(), placeholders(keys.size())),
                   values);
         forgetRunCounties(b.table);
     }

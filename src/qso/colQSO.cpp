@@ -45,6 +45,23 @@ struct colQSO::Data : QSharedData
     // filled with are left out: hashing every one of them for the first record filed would cost
     // more than the few texts it files again.
     QHash<QString, quint32> byText;
+    // His counties asked about, with whether a row holds one: kept through every change of the
+    // rows (a count would cost each row a look-up; these are few), so a list that only lost rows
+    // answers again without reading every row.
+    mutable QHash<qint64, bool> hisCountyHeld;
+
+    // A row comes in: a county it holds is held.
+    void rowAdded(const Row& r)
+    {
+        if (auto it = hisCountyHeld.find(r.countyIdHis); it != hisCountyHeld.end())
+            *it = true;
+    }
+    // A row goes: a county held may have been held by it alone.
+    void rowGone(const Row& r)
+    {
+        if (auto it = hisCountyHeld.find(r.countyIdHis); it != hisCountyHeld.end() && *it)
+            hisCountyHeld.erase(it);
+    }
 
     void catchUp() const
     {
@@ -203,6 +220,7 @@ void colQSO::Add(const clsQSO& record)
         throw std::invalid_argument("The QSO list holds QSO ID " + std::to_string(key) + " already");
     const Row r = rowOf(record);
     d->rows.push_back(r);
+    d->rowAdded(r);
 }
 
 void colQSO::Replace(const clsQSO& record)
@@ -211,14 +229,23 @@ void colQSO::Replace(const clsQSO& record)
     if (position < 0)
         throw std::out_of_range("The QSO list holds no QSO ID " + std::to_string(record.QSOID()));
     const Row r = rowOf(record, &d->rows[size_t(position)]);
+    d->rowGone(d->rows[size_t(position)]);
     d->rows[size_t(position)] = r;
+    d->rowAdded(r);
 }
 
 void colQSO::appendRows(std::vector<Row>&& rows)
 {
+    const auto added = [this](auto from) {
+        if (!d->hisCountyHeld.isEmpty()) {
+            for (auto r = from; r != d->rows.cend(); ++r)
+                d->rowAdded(*r);
+        }
+    };
     if (d->rows.empty()) {
         d->rows = std::move(rows);
         d->forgetKeys();
+        added(d->rows.cbegin());
         return;
     }
     {
@@ -230,7 +257,9 @@ void colQSO::appendRows(std::vector<Row>&& rows)
             adding.insert(r.qsoId);
         }
     }
+    const size_t before = d->rows.size();
     d->rows.insert(d->rows.end(), rows.begin(), rows.end());
+    added(d->rows.cbegin() + std::ptrdiff_t(before));
 }
 
 int colQSO::positionOf(qint64 qsoId) const
@@ -302,6 +331,7 @@ void colQSO::Remove(int index)
 {
     if (index < 0 || index >= Count())
         throw std::out_of_range("No QSO at that position of the list");
+    d->rowGone(d->rows[size_t(index)]);
     d->rows.erase(d->rows.begin() + index);
     d->forgetKeys();
 }
@@ -329,12 +359,29 @@ int colQSO::RemoveQsos(const QList<qint64>& qsoIds)
     if (first == shared.cend())
         return 0;
     const auto from = first - shared.cbegin();
-    std::vector<Row>& rows = d->rows;
-    const auto kept = std::remove_if(rows.begin() + from, rows.end(), goes);
+    Data& data = *d;
+    std::vector<Row>& rows = data.rows;
+    const auto kept = std::remove_if(rows.begin() + from, rows.end(), [&](const Row& r) {
+        if (!goes(r))
+            return false;
+        data.rowGone(r);
+        return true;
+    });
     const int removed = int(rows.end() - kept);
     rows.erase(kept, rows.end());
     d->forgetKeys();
     return removed;
+}
+
+bool colQSO::holdsHisCounty(qint64 countyId) const
+{
+    const Data& data = *d.constData();
+    const auto known = data.hisCountyHeld.constFind(countyId);
+    if (known != data.hisCountyHeld.constEnd())
+        return *known;
+    const bool held = std::any_of(data.rows.cbegin(), data.rows.cend(), [countyId](const Row& r) { return r.countyIdHis == countyId; });
+    data.hisCountyHeld.insert(countyId, held);
+    return held;
 }
 
 bool colQSO::Contains(const QString& key) const

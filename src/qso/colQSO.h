@@ -67,6 +67,8 @@ public:
     std::shared_ptr<clsQSO> Item(int index) const;
     std::shared_ptr<clsQSO> Item(const QString& key) const;
     bool Contains(const QString& key) const;
+    // Whether a listed QSO has this county as his; the answer is kept as the list changes.
+    bool holdsHisCounty(qint64 countyId) const;
     int Count() const;
     // Throws std::out_of_range when there is no such entry.
     void Remove(int index);

@@ -23,13 +23,8 @@ QString LogGridRows::renameNote()
 void LogGridRows::load(const colQSO& list, const QString& shortDateFormat)
 {
     m_list = list;
-    m_order.resize(size_t(list.Count()));
-    m_renamed = false;
-    for (int i = 0; i < list.Count(); ++i) {
-        m_order[size_t(i)] = i;
-        if (list.row(i).countyIdHis == RenamedCountyId)
-            m_renamed = true;
-    }
+    m_order.clear();
+    m_renamed = list.holdsHisCounty(RenamedCountyId);
     m_shortDateFormat = shortDateFormat;
     m_sortedColumn = 0;
 }
@@ -50,12 +45,12 @@ QString LogGridRows::title(int column)
 
 const colQSO::Row* LogGridRows::listed(int row) const
 {
-    return row >= 1 && row <= qsoCount() ? &m_list.row(m_order[size_t(row - 1)]) : nullptr;
+    return row >= 1 && row <= qsoCount() ? &m_list.row(listPosition(row - 1)) : nullptr;
 }
 
 std::shared_ptr<clsQSO> LogGridRows::qso(int row) const
 {
-    return row >= 1 && row <= qsoCount() ? m_list.Item(m_order[size_t(row - 1)]) : nullptr;
+    return row >= 1 && row <= qsoCount() ? m_list.Item(listPosition(row - 1)) : nullptr;
 }
 
 qint64 LogGridRows::qsoId(int row) const
@@ -145,9 +140,9 @@ void LogGridRows::sortByHeader(int column)
     m_sortState = GridRules::NextSortState(m_sortState);
     const QList<int> order = GridRules::SortedRowOrder(keys, m_sortState == GridRules::SortDescending);
     std::vector<int> sorted;
-    sorted.reserve(m_order.size());
+    sorted.reserve(size_t(qsoCount()));
     for (int i : order)
-        sorted.push_back(m_order[size_t(i)]);
+        sorted.push_back(listPosition(i));
     m_order = std::move(sorted);
     m_sortedColumn = keyColumn;
 }
@@ -159,7 +154,7 @@ void LogGridRows::sortByDateAndTime()
     QList<QPair<qint64, int>> keys;
     keys.reserve(qsoCount());
     for (int i = 0; i < qsoCount(); ++i) {
-        const colQSO::Row& q = m_list.row(m_order[size_t(i)]);
+        const colQSO::Row& q = m_list.row(listPosition(i));
         const qint64 minutes = q.day != colQSO::NoDay
             ? qint64(q.day) * 1440 + std::max(0, clsQSO::TimeSeconds(m_list.text(q, colQSO::LogTime))) / 60
             : std::numeric_limits<qint64>::min();
@@ -172,9 +167,9 @@ void LogGridRows::sortByDateAndTime()
         return descending ? a.first > b.first : a.first < b.first;
     });
     std::vector<int> sorted;
-    sorted.reserve(m_order.size());
+    sorted.reserve(size_t(qsoCount()));
     for (const auto& key : keys)
-        sorted.push_back(m_order[size_t(key.second)]);
+        sorted.push_back(listPosition(key.second));
     m_order = std::move(sorted);
     m_sortedColumn = DateForSorting;
 }

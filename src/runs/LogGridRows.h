@@ -29,11 +29,11 @@ public:
     void load(const colQSO& list, const QString& shortDateFormat);
     void clear();
 
-    int rowCount() const override { return int(m_order.size()) + 1; }
-    int qsoCount() const { return int(m_order.size()); }
+    int rowCount() const override { return qsoCount() + 1; }
+    int qsoCount() const { return m_list.Count(); }
     QVariant cell(int row, int column) const override;
     const colQSO* shownList() const override { return &m_list; }
-    int shownPosition(int row) const override { return m_order[size_t(row - 1)]; }
+    int shownPosition(int row) const override { return listPosition(row - 1); }
 
     // The grid's text of a cell (row 0: the column titles).
     QString text(int row, int column) const;
@@ -57,9 +57,12 @@ public:
 private:
     void sortByDateAndTime();
     const colQSO::Row* listed(int row) const;
+    // The list's position of the i-th QSO shown (from 0).
+    int listPosition(int i) const { return m_order.empty() ? i : m_order[size_t(i)]; }
 
     colQSO m_list;
-    std::vector<int> m_order; // grid row r shows m_list's row m_order[r - 1]
+    // Grid row r shows m_list's row m_order[r - 1]; empty until a sort: the list's own order.
+    std::vector<int> m_order;
     QString m_shortDateFormat;
     bool m_renamed = false;
     int m_sortState = 0;

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RunsFixture.h"
 #include "qso/colGridRows.h"
+#include "qso/colQSO.h"
+#include "qso/clsQSO.h"
 #include "runs/LogGridModel.h"
 #include "runs/LogGridRows.h"
 
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace log_grid_test {
 
@@ -49,6 +53,52 @@ TEST_F(LogGrid, ARenamedCountyShowsItsMarkAndTheNoteButExportsWithoutTheMark)
     other.load(list(), QStringLiteral("MM/DD/YY"));
     EXPECT_EQ(other.qsoCount(), 1);
     EXPECT_FALSE(other.showsRenameNote());
+}
+
+// The note follows the list as it changes after a grid was shown: a QSO of the renamed county
+// removed, added, or changed to another county and back.
+TEST_F(LogGrid, TheRenameNoteFollowsTheListAsItChanges)
+{
+    const qint64 renamed = add({.county = Ids::SdOglalaLakota});
+    const qint64 other = add({.call = QStringLiteral("N3GHI"), .callId = Ids::CarolCallId, .county = Ids::VaFairfax, .time = QStringLiteral("1300")});
+    colQSO& shown = fullLog();
+    LogGridRows rows;
+    rows.load(shown, QStringLiteral("MM/DD/YY"));
+    ASSERT_TRUE(rows.showsRenameNote());
+    const std::shared_ptr<clsQSO> kept = shown.Item(QString::number(renamed));
+    // The list keeps a record's values, not the record: one record serves every step.
+    auto withCounty = [&](qint64 qsoId, qint64 county) -> const clsQSO& {
+        kept->setQSOID(qsoId);
+        kept->setCountyIDHis(county);
+        return *kept;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(colQSO&)> change;
+        bool note;
+    } steps[] = {
+        {"another county's QSO removed", [&](colQSO& l) { l.RemoveQsos({other}); }, true},
+        {"the renamed county's QSO removed", [&](colQSO& l) { l.RemoveQsos({renamed}); }, false},
+        {"one added", [&](colQSO& l) { l.Add(withCounty(500, Ids::SdOglalaLakota)); }, true},
+        {"it moved to another county", [&](colQSO& l) { l.Replace(withCounty(500, Ids::VaFairfax)); }, false},
+        {"it moved back", [&](colQSO& l) { l.Replace(withCounty(500, Ids::SdOglalaLakota)); }, true},
+        {"a second one added", [&](colQSO& l) { l.Add(withCounty(501, Ids::SdOglalaLakota)); }, true},
+        {"one of the two removed by place", [&](colQSO& l) { l.Remove(0); }, true},
+        {"the other removed by key", [&](colQSO& l) { l.Remove(QString::number(l.row(0).qsoId)); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(shown);
+        rows.load(shown, QStringLiteral("MM/DD/YY"));
+        EXPECT_EQ(rows.showsRenameNote(), step.note);
+        LogGridRows fresh;
+        colQSO copy;
+        for (int i = 0; i < shown.Count(); ++i)
+            copy.Add(*shown.Item(i));
+        fresh.load(copy, QStringLiteral("MM/DD/YY"));
+        EXPECT_EQ(fresh.showsRenameNote(), step.note) << "as a list made afresh shows it";
+    }
 }
 
 TEST_F(LogGrid, TheDateHeaderSortsByDateAndTimeThenTheReverse)

@@ -12,6 +12,8 @@
 #include "needs/NeedsState.h"
 #include "platform/NullProgressReporter.h"
 #include "runs/LogQsoEditor.h"
+#include "platform/RecordSet.h"
+#include "core/SchemaNames.h"
 
 #include <functional>
 #include <stdexcept>
@@ -646,6 +648,61 @@ TEST_F(LogQsoEditorTest, ARepostForMyCountyLeavesTheUsaPaRowsOfHisCountyAsTheySt
     EXPECT_EQ(entry("K", Ids::VaFairfax), QString::number(idX));
     EXPECT_EQ(entry("N", Ids::VaFairfax), QString());
     EXPECT_EQ(entry("W", Ids::VaArlington), QString::number(idOther));
+}
+
+// A deleted QSO that held its station's Polaris row gives the row to the first of the station's
+// later QSOs that earns it, and no later one: a QSO of a county outside the county list earns
+// none and passes it on.
+TEST_F(LogQsoEditorTest, ADeletedStationHolderPassesItsRowToTheFirstLaterQsoThatEarnsIt)
+{
+    const BookCatalogue::Book* polaris = BookCatalogue::find(QStringLiteral("(Wkd 1 Star) - Polaris"));
+    ASSERT_NE(polaris, nullptr);
+    db().exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] = ?"), {polaris->name});
+    db().exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 1, 2)"), {polaris->name});
+    AwardBookState::of(session()).setUserBooks(nullptr);
+    clsBook::Open(session());
+    const QString table = SchemaNames::QuoteTableName(polaris->table);
+    auto holders = [&] {
+        QStringList ids;
+        RecordSet rs = db().query(QStringLiteral("SELECT [QSO ID] FROM %1 WHERE [Call ID] = ?").arg(table), {Ids::CarolCallId});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            ids << QString::number(rs.number(QStringLiteral("QSO ID")));
+        return ids.join(QLatin1Char(','));
+    };
+    const qint64 unlisted = Ids::CityFairfax;
+    const struct
+    {
+        const char* what;
+        QList<qint64> laterCounties; // of the station's QSOs after the holder, oldest first
+        int takes; // the later QSO that takes the row, -1 for none
+    } cases[] = {
+        {"the next QSO earns it", {Ids::VaArlington, Ids::MdMontgomery, Ids::VaFairfax}, 0},
+        {"a QSO outside the county list passes it on", {unlisted, Ids::MdMontgomery, Ids::VaArlington}, 1},
+        {"only the last QSO earns it", {unlisted, unlisted, Ids::MdMontgomery}, 2},
+        {"no later QSO earns it", {unlisted, unlisted}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        Qso q;
+        q.call = QStringLiteral("N3GHI");
+        q.callId = Ids::CarolCallId;
+        q.time = QStringLiteral("0900");
+        const qint64 holder = logged(q);
+        ASSERT_EQ(holders(), QString::number(holder));
+        QList<qint64> later;
+        int hour = 10;
+        for (qint64 county : c.laterCounties) {
+            q.county = county;
+            q.time = QStringLiteral("%100").arg(hour++);
+            later << logged(q);
+        }
+        ASSERT_EQ(holders(), QString::number(holder));
+
+        ASSERT_TRUE(LogQsoEditor(session()).DeleteQSOs({holder}).ok());
+        EXPECT_EQ(holders(), c.takes < 0 ? QString() : QString::number(later.at(c.takes)));
+    }
 }
 
 // --- The needs after a delete ---
