@@ -172,6 +172,18 @@ bool containsMisc(QStringView call)
     return call.contains(QLatin1String("MISC"), Qt::CaseInsensitive);
 }
 
+// What a station's list and record show in place of a stored text: "None" for the home county of
+// a station outside the United States, "Private" for a mail address kept private; a null text
+// where the stored text shows.
+QString standIn(bool foreign, bool emailPrivate, DirectoryStations::Field which)
+{
+    if (which == DirectoryStations::Field::HomeCounty && foreign)
+        return QStringLiteral("None");
+    if (which == DirectoryStations::Field::Email && emailPrivate)
+        return QStringLiteral("Private");
+    return {};
+}
+
 } // namespace
 
 // Fills a DirectoryStations: the stations' rows first, then what the tables beside them add,
@@ -615,18 +627,15 @@ qint64 DirectoryStations::phoneNumber(int row) const
 QString DirectoryStations::text(int row, Field which) const
 {
     const Row& r = m_rows[size_t(row)];
-    if (which == Field::HomeCounty && r.foreign)
-        return QStringLiteral("None");
-    if (which == Field::Email && r.emailPrivate)
-        return QStringLiteral("Private");
-    return textOf(stored(row, which));
+    const QString instead = standIn(r.foreign, r.emailPrivate, which);
+    return instead.isNull() ? textOf(stored(row, which)) : instead;
 }
 
 qsizetype DirectoryStations::textSize(int row, Field which) const
 {
     const Row& r = m_rows[size_t(row)];
-    if ((which == Field::HomeCounty && r.foreign) || (which == Field::Email && r.emailPrivate))
-        return text(row, which).size();
+    if (const QString instead = standIn(r.foreign, r.emailPrivate, which); !instead.isNull())
+        return instead.size();
     const Stored t = stored(row, which);
     if (t.size <= 0)
         return 0;
@@ -659,11 +668,15 @@ clsCountyHunter DirectoryStations::makeRecord(int row) const
     e.setCity(city);
     e.setAddressDX(m_shared[r.addressDx]);
     e.setState(m_shared[r.state]);
-    e.setHomeCounty(r.foreign ? QStringLiteral("None") : homeCounty);
+    const auto shown = [&r](Field which, const QString& stored) {
+        const QString instead = standIn(r.foreign, r.emailPrivate, which);
+        return instead.isNull() ? stored : instead;
+    };
+    e.setHomeCounty(shown(Field::HomeCounty, homeCounty));
     e.setDistrict(m_shared[r.district]);
     e.setZipCode(zip);
     e.setPhoneNumber(r.hasPhone ? QString::number(phone) : QString());
-    e.setEmailAddress(r.emailPrivate ? QStringLiteral("Private") : email);
+    e.setEmailAddress(shown(Field::Email, email));
     e.setDateOfLastUpdate(dateOf(r.updateDay));
     e.setZELORNumber(zelorNumber);
     e.setZELORExpirationDate(dateOf(r.zelorExpiresDay));
