@@ -58,16 +58,67 @@ constexpr int FullTextRole = Qt::UserRole + 1;
 constexpr int LookRole = Qt::UserRole + 2;
 
 // A cell of the book grid: the county to the left, the rest centred.
+Qt::Alignment bookAlignment(int column)
+{
+    return column == BookGrid::ColCounty ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+}
+
 void alignBookItem(QTableWidgetItem* item, int column)
 {
-    item->setTextAlignment(column == BookGrid::ColCounty ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    item->setTextAlignment(bookAlignment(column));
 }
+
+// A cell of the book grid answers its column's alignment, its full text and its look from its own
+// fields: a book of thousands of rows would otherwise give each cell a list of values for them.
+// Set values of other roles, and an alignment set later, are kept as any cell keeps them.
+class BookCell : public QTableWidgetItem
+{
+public:
+    BookCell(int column, const QString& text)
+        : QTableWidgetItem(text)
+        , m_alignment(int(bookAlignment(column)))
+    {
+    }
+
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case FullTextRole:
+            return m_hasFullText ? QVariant(m_fullText) : QVariant();
+        case LookRole:
+            return m_look >= 0 ? QVariant(m_look) : QVariant();
+        case Qt::TextAlignmentRole: {
+            QVariant set = QTableWidgetItem::data(role);
+            return set.isValid() ? set : QVariant(m_alignment);
+        }
+        default:
+            return QTableWidgetItem::data(role);
+        }
+    }
+
+    // The full text and the look are never shown as they are, so nothing is told of them.
+    void setData(int role, const QVariant& value) override
+    {
+        if (role == FullTextRole) {
+            m_hasFullText = value.isValid();
+            m_fullText = value.toString();
+        } else if (role == LookRole) {
+            m_look = value.isValid() ? value.toInt() : -1;
+        } else {
+            QTableWidgetItem::setData(role, value);
+        }
+    }
+
+private:
+    QString m_fullText;
+    int m_alignment;
+    int m_look = -1;
+    bool m_hasFullText = false;
+};
 
 QTableWidgetItem* newBookItem(int column, const QString& text)
 {
-    auto* item = new QTableWidgetItem(text);
-    alignBookItem(item, column);
-    return item;
+    return new BookCell(column, text);
 }
 
 bool same(const QString& a, const QString& b)
