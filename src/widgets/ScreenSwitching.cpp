@@ -256,9 +256,12 @@ void MarkDefaultButton(QWidget* form, const QString& caption, const clsSettings&
     for (QPushButton* button : form->findChildren<QPushButton*>()) {
         const bool isDefault = sameName(withoutMnemonic(button->text()), wanted);
         button->setDefault(isDefault);
+        const QColor colour = isDefault ? ColorApplier::ToQColor(settings.DefaultButtonBackColor()) : QApplication::palette(button).color(QPalette::Button);
+        // A button already in its colour keeps its palette: setting it again repolishes it.
+        if (button->palette().color(QPalette::Button) == colour)
+            continue;
         QPalette p = button->palette();
-        p.setColor(QPalette::Button, isDefault ? ColorApplier::ToQColor(settings.DefaultButtonBackColor())
-                                               : QApplication::palette(button).color(QPalette::Button));
+        p.setColor(QPalette::Button, colour);
         button->setPalette(p);
     }
 }

@@ -557,16 +557,19 @@ void frmViewEditBook::ShowFrames(bool ret, bool function, bool selectBook, bool 
 void frmViewEditBook::SetBookButtons(bool b10, bool b11, bool b12, bool b13, bool b14, bool b15, int mark)
 {
     const bool shown[] = {b10, b11, b12, b13, b14, b15};
-    for (int i = 10; i <= 15; ++i) {
+    // A button's font is set only when its slant changes: setting it again lays the button out anew.
+    const auto slant = [this](int i, bool italic) {
         QFont f = m_cmdButtons[i]->font();
-        f.setItalic(false);
+        if (f.italic() == italic)
+            return;
+        f.setItalic(italic);
         m_cmdButtons[i]->setFont(f);
+    };
+    for (int i = 10; i <= 15; ++i) {
+        slant(i, i == mark);
         m_cmdButtons[i]->setVisible(shown[i - 10]);
     }
     if (mark >= 10 && mark <= 15) {
-        QFont f = m_cmdButtons[mark]->font();
-        f.setItalic(true);
-        m_cmdButtons[mark]->setFont(f);
         MarkDefaultButton(this, m_cmdButtons[mark]->text(), m_session.userSettings());
         if (mark == 12 && m_cmdButtons[12]->isVisibleTo(this))
             m_cmdButtons[12]->setFocus();
