@@ -88,11 +88,9 @@ bool clsBook::PostXmittedCounties(bool show)
     if (!LogTableCache::exists(db(), Book))
         return false;
     const qint64 mine = q.CountyIDMine();
-    // A run reads the book once; its postings are then asked of what it keeps.
+    // A run that posts many QSOs reads the book once and asks what it keeps (HeldEntries).
     XmittedCountyBooks::HeldEntries* entries = runXmittedEntries();
-    const bool held = entries ? entries->holds(q)
-                              : XmittedEntryRule::xmitted().holds(db(), Book, q)
-                                    || db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties] WHERE [QSO ID] = ?"), {q.QSOID()}).toLongLong() > 0;
+    const bool held = entries ? entries->holds(db(), q) : XmittedCountyBooks::HeldEntries::heldInBook(db(), q);
     if (held)
         return false;
     db().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties] ([County ID], [QSO ID]) VALUES (?, ?)"), {mine, q.QSOID()});
@@ -469,8 +467,9 @@ void BookRebuild::recreateXmittedHolders(bool diamond)
 
 namespace XmittedCountyBooks {
 
-HeldEntries::HeldEntries(SqliteDatabase& log)
+void HeldEntries::readWhole(SqliteDatabase& log)
 {
+    m_read = true;
     SqliteStatement ids = log.prepare(QStringLiteral("SELECT [QSO ID] FROM [Book - Xmitted Counties] WHERE typeof([QSO ID]) = 'integer'"));
     while (ids.step())
         m_qsoIds.insert(ids.integer(0));
@@ -491,12 +490,29 @@ void HeldEntries::read(SqliteDatabase& log, const QString& where, const QVariant
 
 void HeldEntries::added(SqliteDatabase& log, qint64 qsoId)
 {
+    // Until the book is read whole, its rows are asked where they are.
+    if (!m_read)
+        return;
     m_qsoIds.insert(qsoId);
     read(log, QStringLiteral("q.[QSO ID] = ?"), {qsoId});
 }
 
-bool HeldEntries::holds(const clsQSO& q) const
+bool HeldEntries::heldInBook(SqliteDatabase& log, const clsQSO& q)
 {
+    return XmittedEntryRule::xmitted().holds(log, Book, q)
+           || log.scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties] WHERE [QSO ID] = ?"), {q.QSOID()}).toLongLong() > 0;
+}
+
+bool HeldEntries::holds(SqliteDatabase& log, const clsQSO& q)
+{
+    if (!m_read && ++m_asked > AskedBeforeCount) {
+        if (m_rowCount < 0)
+            m_rowCount = log.scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties]")).toLongLong();
+        if (m_asked > m_rowCount / 16)
+            readWhole(log);
+    }
+    if (!m_read)
+        return heldInBook(log, q);
     if (m_qsoIds.contains(q.QSOID()))
         return true;
     const QByteArray key = XmittedEntryRule::xmitted().keyOf(q);

@@ -26,20 +26,30 @@ Counts CountXmittedCountiesDD(Session& session);
 // The Test Mode trace: with create, a new empty file; else one numbered line for the county.
 void WriteXmittedCountiesTrace(Session& session, bool create, const QString& text, qint64 countyId);
 
-// What "Xmitted Counties" holds, as a posting run reads it once and then keeps it as its own
+// What "Xmitted Counties" holds, as a posting run asks it. A run that posts few QSOs asks the
+// book QSO by QSO, as a single posting does; one that asks many (an import's) reads the book once,
+// when it has asked more QSOs than a sixteenth of the book's rows, and then keeps it as its own
 // postings add to it: the QSOs it holds and the keys of their entries (XmittedEntryRule).
 class HeldEntries
 {
 public:
-    explicit HeldEntries(SqliteDatabase& log);
-
     // The book holds the QSO, or an entry of its key.
-    bool holds(const clsQSO& q) const;
+    bool holds(SqliteDatabase& log, const clsQSO& q);
     // The QSO was entered: its row is read as the book reads its entries.
     void added(SqliteDatabase& log, qint64 qsoId);
 
+    // The book asked of the QSO alone, as a posting outside a run asks it.
+    static bool heldInBook(SqliteDatabase& log, const clsQSO& q);
+
+    // Asked QSO by QSO this many times before the book's rows are counted.
+    static constexpr int AskedBeforeCount = 64;
+
 private:
+    void readWhole(SqliteDatabase& log);
     void read(SqliteDatabase& log, const QString& where, const QVariantList& values);
+    int m_asked = 0;
+    qint64 m_rowCount = -1;
+    bool m_read = false;
     QSet<qint64> m_qsoIds;
     QSet<QByteArray> m_keys;
 };

@@ -506,7 +506,7 @@ XmittedCountyBooks::HeldEntries* clsBook::runXmittedEntries()
     if (!m_run || &db() != m_run->log)
         return nullptr;
     if (!m_run->xmitted)
-        m_run->xmitted = std::make_unique<XmittedCountyBooks::HeldEntries>(db());
+        m_run->xmitted = std::make_unique<XmittedCountyBooks::HeldEntries>();
     return m_run->xmitted.get();
 }
 

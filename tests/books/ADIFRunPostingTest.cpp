@@ -103,6 +103,14 @@ protected:
         log().exec(QStringLiteral("UPDATE [QSO - Master] SET [County ID] = 1 + ([County ID] % 60) WHERE [County ID] BETWEEN 1 AND 4000"));
         log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = 'M', [County ID - Mine] = 1 + ([QSO ID] % 40) WHERE [QSO ID] % 5 = 0"));
         log().exec(QStringLiteral("UPDATE [QSO - Master] SET [County ID] = 9999 WHERE [QSO ID] % 97 = 0"));
+        // Pairs of mobile QSOs from one county on one day, band and mode: the transmitted
+        // counties take the first of each pair only.
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET "
+                                  "[Date] = (SELECT p.[Date] FROM [QSO - Master] AS p WHERE p.[QSO ID] = [QSO - Master].[QSO ID] - 5), "
+                                  "[Band] = (SELECT p.[Band] FROM [QSO - Master] AS p WHERE p.[QSO ID] = [QSO - Master].[QSO ID] - 5), "
+                                  "[Mode] = (SELECT p.[Mode] FROM [QSO - Master] AS p WHERE p.[QSO ID] = [QSO - Master].[QSO ID] - 5), "
+                                  "[County ID - Mine] = (SELECT p.[County ID - Mine] FROM [QSO - Master] AS p WHERE p.[QSO ID] = [QSO - Master].[QSO ID] - 5) "
+                                  "WHERE [QSO ID] % 10 = 5"));
         tx.commit();
         Transaction awards(common());
         common().exec(QStringLiteral("DELETE FROM [Worked all Counties] WHERE [Call ID] = 1"));
