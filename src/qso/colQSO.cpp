@@ -246,6 +246,8 @@ void colQSO::appendRows(std::vector<Row>&& rows)
         d->rows = std::move(rows);
         d->forgetKeys();
         added(d->rows.cbegin());
+        // A loaded list is filed by QSO ID with its load, so its first edit does not pay for it.
+        d->catchUp();
         return;
     }
     {
