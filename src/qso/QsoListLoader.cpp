@@ -37,15 +37,18 @@ struct Lookups
     QSet<qint64> qrp, bigRigFlag, bigRigs, yls;
 
     // With wholeTables false only the counties: a selection of few rows reads its names and marks
-    // with its rows (MarkColumns).
-    Lookups(SqliteDatabase& db, bool wholeTables)
+    // with its rows (markColumns). Without namesAndMarks the QRP and YL tables and the first
+    // names are left unread.
+    Lookups(SqliteDatabase& db, bool wholeTables, bool namesAndMarks)
         : counties(ReadListedCounties(db))
     {
         if (!wholeTables)
             return;
-        qrp = ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP]"), {});
         bigRigFlag = ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig]"), {});
         bigRigs = ReadIdSet(db, QStringLiteral("SELECT [Call ID] FROM [Big Rigs]"), {});
+        if (!namesAndMarks)
+            return;
+        qrp = ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP]"), {});
         yls = ReadIdSet(db, QStringLiteral("SELECT [Call ID] FROM [YLs]"), {});
         SqliteStatement h = db.prepare(QStringLiteral("SELECT [Call ID], [First Name] FROM [County Hunters]"));
         while (h.step()) {
@@ -69,15 +72,19 @@ struct Lookups
 // A selection of few rows (a contest's QSOs) reads the marks and the first name of each of its
 // rows with the row, each found by its table's index on the key: one pass over the selection,
 // where reading whole tables would cost far more than the selection. A key is read as a row's
-// key is read below: a whole number, 0 for none.
-const QString MarkColumns = [] {
+// key is read below: a whole number, 0 for none. Without namesAndMarks the QRP and YL columns
+// are 0 and the first name Null.
+QString markColumns(bool namesAndMarks)
+{
     const auto key = [](const char* column) { return QStringLiteral("coalesce(CAST(q.[%1] AS INTEGER), 0)").arg(QLatin1String(column)); };
     const auto exists = [&](const char* table, const char* column) {
         return QStringLiteral(", EXISTS (SELECT 1 FROM [%1] AS t WHERE t.[%2] = %3)").arg(QLatin1String(table), QLatin1String(column), key(column));
     };
+    if (!namesAndMarks)
+        return QStringLiteral(", 0") + exists("QSO - Big Rig", "QSO ID") + exists("Big Rigs", "Call ID") + QStringLiteral(", 0, NULL");
     return exists("QSO - QRP", "QSO ID") + exists("QSO - Big Rig", "QSO ID") + exists("Big Rigs", "Call ID") + exists("YLs", "Call ID")
            + QStringLiteral(", (SELECT t.[First Name] FROM [County Hunters] AS t WHERE t.[Call ID] = %1)").arg(key("Call ID"));
-}();
+}
 enum MarkColumn { QrpColumn = 15, BigRigFlagColumn, BigRigColumn, YlColumn, FirstNameColumn };
 
 QString textOrEmpty(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
@@ -177,7 +184,7 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
 {
     const bool newestFirst = selection.orderBy.isEmpty();
     const bool keyed = selection.fewRows && !selection.where.isEmpty();
-    QString sql = Columns + (keyed ? MarkColumns : QString()) + FromClause + whereClause(selection);
+    QString sql = Columns + (keyed ? markColumns(selection.namesAndMarks) : QString()) + FromClause + whereClause(selection);
     if (!newestFirst)
         sql += QStringLiteral(" ORDER BY ") + selection.orderBy;
     if (selection.limit > 0)
@@ -214,7 +221,7 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         HugePageHeap::adviseLargeBlock(rows.data(), rows.capacity() * sizeof(colQSO::Row));
         HugePageHeap::adviseLargeBlock(keys.data(), keys.capacity() * sizeof(SortKey));
     }
-    const Lookups lookups(m_session.logDb(), !keyed);
+    const Lookups lookups(m_session.logDb(), !keyed, selection.namesAndMarks);
     using Row = colQSO::Row;
     const quint32 yes = list.addText(QStringLiteral("Yes")), no = list.addText(QStringLiteral("No")),
                   notApplicable = list.addText(QStringLiteral("N/A"));

@@ -26,6 +26,9 @@ public:
         // of QSOs and stations are read for the selected rows alone, by their keys, instead of
         // whole tables, which cost far more than such a selection.
         bool fewRows = false;
+        // False for a list that shows neither the QRP and YL marks nor the stations' first names
+        // (the contest grid): they are not read, QRP and YL read "No" and first names are empty.
+        bool namesAndMarks = true;
     };
 
     explicit QsoListLoader(Session& session);

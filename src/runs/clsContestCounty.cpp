@@ -120,6 +120,8 @@ void clsContestCounty::LoadContacts(Session& session, int contestYear)
     selection.params = {QStringLiteral("%1").arg(contestYear, 4, 10, QLatin1Char('0'))};
     // A year's contest QSOs are a small part of a log.
     selection.fewRows = true;
+    // The grid shows the big-rig marks alone.
+    selection.namesAndMarks = false;
     colQSO contacts;
     QsoListLoader(session).load(selection, contacts);
     for (const std::shared_ptr<clsQSO>& qso : contacts) {

@@ -20,6 +20,19 @@ QString timeText(const QString& stored)
     return stored.trimmed().left(5);
 }
 
+// A row's time of day from its "HH:MM" text, as QTime reads that text in the format "HH:mm".
+// A year's rows are read by the thousand: two digits, a colon and two digits are read here,
+// every other text by Qt.
+QTime timeOf(const QString& text)
+{
+    const auto digit = [&text](int i) { return text.at(i).unicode() >= u'0' && text.at(i).unicode() <= u'9' ? text.at(i).unicode() - u'0' : -1; };
+    if (text.size() == 5 && text.at(2) == QLatin1Char(':') && digit(0) >= 0 && digit(1) >= 0 && digit(3) >= 0 && digit(4) >= 0) {
+        // QTime is invalid past 23:59, as the format's reading is.
+        return QTime(digit(0) * 10 + digit(1), digit(3) * 10 + digit(4));
+    }
+    return QTime::fromString(text, QStringLiteral("HH:mm"));
+}
+
 QString yesNo(bool on)
 {
     return on ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -83,7 +96,7 @@ void clsLogGrid::AddLoadedRow(const clsQSO& qso)
     Row row;
     row.kind = RowKind::Loaded;
     row.qsoId = qso.QSOID();
-    row.at = QDateTime(qso.LogDate(), QTime::fromString(timeText(qso.LogTime()), QStringLiteral("HH:mm")), Qt::UTC);
+    row.at = QDateTime(qso.LogDate(), timeOf(timeText(qso.LogTime())), Qt::UTC);
     Entry& e = row.entry;
     e.calls = qso.LogCall().trimmed();
     e.hisState = qso.State().trimmed();

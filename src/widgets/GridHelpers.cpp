@@ -6,6 +6,7 @@
 #include "widgets/RecordListModel.h"
 #include "widgets/ScreenSwitching.h"
 
+#include <QBrush>
 #include <QCursor>
 #include <QEvent>
 #include <QHash>
@@ -106,17 +107,14 @@ void paintRow(QTableView* view, int row, const QColor& text, const QColor& back)
         model->setRowColours(tableRow, text, back);
         return;
     }
-    auto* grid = qobject_cast<QTableWidget*>(view);
-    if (!grid)
+    // Any other grid takes the colours cell by cell (a QTableWidget makes the items it lacks).
+    QAbstractItemModel* model = view->model();
+    if (!model)
         return;
-    for (int c = 0; c < grid->columnCount(); ++c) {
-        QTableWidgetItem* item = grid->item(tableRow, c);
-        if (!item) {
-            item = new QTableWidgetItem;
-            grid->setItem(tableRow, c, item);
-        }
-        item->setForeground(text);
-        item->setBackground(back);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QModelIndex cell = model->index(tableRow, c);
+        model->setData(cell, QBrush(text), Qt::ForegroundRole);
+        model->setData(cell, QBrush(back), Qt::BackgroundRole);
     }
 }
 

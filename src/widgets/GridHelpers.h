@@ -32,7 +32,8 @@ void SizeGrid(QTableView* grid, int lowestBottom, int alignment);
 int SortGridByColumn(QTableView* grid, int& sortState, int column);
 
 // Shows row in the system highlight colours and gives previousRow back the input colours.
-// Row 0 (the title row) highlights nothing; a previous row outside the records is ignored.
+// Row 0 (the title row) highlights nothing; a previous row outside the records is ignored. A
+// view over a model of its own takes the colours as each cell's foreground and background data.
 void HighlightGridRow(QTableView* grid, int row, int previousRow, const clsSettings& settings);
 void ResetGridRowColours(QTableView* grid, int row, const clsSettings& settings);
 

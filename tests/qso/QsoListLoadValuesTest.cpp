@@ -135,6 +135,34 @@ TEST_F(QsoListLoadValuesTest, ASelectionOfFewRowsListsEachRowAsTheWholeLogDoes)
     }
 }
 
+// A list that shows neither the QRP and YL marks nor first names leaves them unread, read in
+// few rows or from the whole log alike: every other value of each row, its big-rig text among
+// them, is listed as the whole log lists it.
+TEST_F(QsoListLoadValuesTest, AListWithoutNamesAndMarksListsEveryOtherValueAsTheWholeLogDoes)
+{
+    storeRows();
+    for (const bool fewRows : {true, false}) {
+        SCOPED_TRACE(fewRows ? "few rows" : "whole tables");
+        QsoListLoader::Selection selection;
+        selection.where = QStringLiteral("q.[QSO ID] <> ?");
+        selection.params = {12345};
+        selection.fewRows = fewRows;
+        selection.namesAndMarks = false;
+        colQSO list;
+        ASSERT_TRUE(QsoListLoader(session()).load(selection, list));
+        ASSERT_EQ(list.Count(), int(std::size(storedRows)));
+        for (const StoredRow& r : storedRows) {
+            QStringList listed = QString::fromUtf8(r.listed).split(QLatin1Char('|'));
+            listed[19] = QString(); // the first name
+            listed[20] = QStringLiteral("No"); // QRP
+            listed[22] = QStringLiteral("No"); // YL
+            const QString key = QString::number(r.values.first().toLongLong());
+            ASSERT_TRUE(list.Contains(key)) << r.name;
+            EXPECT_EQ(shown(*list.Item(key)), listed.join(QLatin1Char('|'))) << r.name;
+        }
+    }
+}
+
 } // namespace
 
 } // namespace qso_list_load_values_test

@@ -2,6 +2,8 @@
 #include "logging/FixedPostingFixture.h"
 #include "books/screens/frmSavedQSO.h"
 #include "core/CommonLookups.h"
+#include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
 #include "qso/clsQSO.h"
 #include "runs/screens/frmLogEntryZelorContest.h"
 #include "support/EntryScreenDriver.h"
@@ -19,7 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace contest_screen_test {
@@ -84,7 +86,11 @@ protected:
         choose("cmbHisState", QStringLiteral("VA"), "cmbHisCounty");
         choose("cmbHisCounty", QStringLiteral("Arlington"), "txtHisRST");
     }
-    QString cell(int row, int column) { return f<QTableWidget>("msgQSOGrid")->item(row, column)->text(); }
+    QTableView* table() { return f<QTableView>("msgQSOGrid"); }
+    int tableRows() { return table()->model()->rowCount(); }
+    QVariant cellData(int row, int column, int role = Qt::DisplayRole) { return table()->model()->index(row, column).data(role); }
+    QString cell(int row, int column) { return cellData(row, column).toString(); }
+    QColor cellBack(int row, int column) { return cellData(row, column, Qt::BackgroundRole).value<QBrush>().color(); }
 };
 
 TEST_F(ContestScreenTest, OpensInRunningClockModeWithTheStationAndAnEmptyStatus)
@@ -104,7 +110,7 @@ TEST_F(ContestScreenTest, OpensInRunningClockModeWithTheStationAndAnEmptyStatus)
     for (const char* hidden : {"cmdButtons_10", "cmdButtons_11", "fraMiddle", "txtStopTime", "ckbTeamMate"})
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_EQ(f<QLabel>("lblContestContacts")->text(), QStringLiteral("0"));
-    EXPECT_EQ(f<QTableWidget>("msgQSOGrid")->rowCount(), 0);
+    EXPECT_EQ(tableRows(), 0);
 }
 
 // Enter presses the marked button from the contact's fields, the typed-in lists too: there the
@@ -200,7 +206,7 @@ TEST_F(ContestScreenTest, ToLogStoresTheContactShowsItAndCountsIt)
     EXPECT_EQ(stored(db()), (QList<StoredQso>{{"W2DEF", FixtureBuilder::Ids::BobCallId, FixtureBuilder::Ids::VaArlington,
                                                FixtureBuilder::Ids::IaOBrien}}));
     EXPECT_EQ(count(db(), QStringLiteral("QSO - Contest")), 1);
-    ASSERT_EQ(f<QTableWidget>("msgQSOGrid")->rowCount(), 1);
+    ASSERT_EQ(tableRows(), 1);
     EXPECT_EQ(cell(0, clsLogGrid::ColCall), QStringLiteral("W2DEF"));
     EXPECT_EQ(cell(0, clsLogGrid::ColTime), QStringLiteral("15:00"));
     EXPECT_EQ(cell(0, clsLogGrid::ColHisRst), QStringLiteral("57"));
@@ -285,12 +291,12 @@ TEST_F(ContestScreenTest, GridRowsComeAndGoWithoutTouchingTheLog)
     typeInto("txtCalls", QStringLiteral("W9NEW"));
     ASSERT_TRUE(shown("cmdButtons_11")) << "To Grid";
     click("cmdButtons_11");
-    auto* grid = f<QTableWidget>("msgQSOGrid");
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->item(0, clsLogGrid::ColCall)->background().color(), QColor(0xFF, 0xFF, 0x00)) << "unknown call: yellow";
-    EXPECT_EQ(grid->item(0, clsLogGrid::ColBand)->background().color(), QColor(0x00, 0xFF, 0x00)) << "entry row: green";
+    QTableView* grid = table();
+    ASSERT_EQ(tableRows(), 1);
+    EXPECT_EQ(cellBack(0, clsLogGrid::ColCall), QColor(0xFF, 0xFF, 0x00)) << "unknown call: yellow";
+    EXPECT_EQ(cellBack(0, clsLogGrid::ColBand), QColor(0x00, 0xFF, 0x00)) << "entry row: green";
     for (int c = 0; c < clsLogGrid::ColumnCount; ++c)
-        EXPECT_EQ(grid->item(0, c)->textAlignment(), int(Qt::AlignCenter)) << "every cell is centred, column " << c;
+        EXPECT_EQ(cellData(0, c, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter)) << "every cell is centred, column " << c;
     EXPECT_FALSE(f<QCheckBox>("ckbRunningClock")->isEnabled());
 
     // Edit, then Change: a new top row, the edited one kept.
@@ -303,15 +309,15 @@ TEST_F(ContestScreenTest, GridRowsComeAndGoWithoutTouchingTheLog)
     EXPECT_FALSE(f<QComboBox>("cmbMyCounty")->isEnabled()) << "my station is locked while a row is edited";
     typeInto("txtHisRST", QStringLiteral("579"));
     click("cmdButtons_22");
-    ASSERT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(grid->item(0, clsLogGrid::ColHisRst)->text(), QStringLiteral("579"));
-    EXPECT_EQ(grid->item(1, clsLogGrid::ColHisRst)->text(), QStringLiteral("599"));
+    ASSERT_EQ(tableRows(), 2);
+    EXPECT_EQ(cell(0, clsLogGrid::ColHisRst), QStringLiteral("579"));
+    EXPECT_EQ(cell(1, clsLogGrid::ColHisRst), QStringLiteral("599"));
 
     // F3 shows the ID columns, and hides them again.
     EXPECT_TRUE(grid->isColumnHidden(clsLogGrid::ColCallId));
     QTest::keyClick(f<QLineEdit>("txtCalls"), Qt::Key_F3);
     EXPECT_FALSE(grid->isColumnHidden(clsLogGrid::ColCallId));
-    EXPECT_EQ(grid->item(0, clsLogGrid::ColCallId)->text(), QStringLiteral("-1"));
+    EXPECT_EQ(cell(0, clsLogGrid::ColCallId), QStringLiteral("-1"));
     QTest::keyClick(f<QLineEdit>("txtCalls"), Qt::Key_F3);
     EXPECT_TRUE(grid->isColumnHidden(clsLogGrid::ColCallId));
 
@@ -319,15 +325,41 @@ TEST_F(ContestScreenTest, GridRowsComeAndGoWithoutTouchingTheLog)
     w->msgQSOGrid_Click(0);
     settle();
     click("cmdButtons_21");
-    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(tableRows(), 1);
     EXPECT_TRUE(f<QCheckBox>("ckbRunningClock")->isChecked());
     w->msgQSOGrid_Click(0);
     settle();
     click("cmdButtons_21");
-    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(tableRows(), 0);
     EXPECT_FALSE(f<QCheckBox>("ckbRunningClock")->isChecked());
     EXPECT_TRUE(f<QCheckBox>("ckbRunningClock")->isEnabled());
     EXPECT_TRUE(stored(db()).isEmpty());
+}
+
+// A row clicked in the grid shows in the highlight colours; Cancel gives its cells their colours
+// back: an entry row's own green and yellow, the cell outside them the locked grid's.
+TEST_F(ContestScreenTest, ACancelledRowGetsItsOwnColoursBack)
+{
+    open();
+    typeInto("txtCalls", QStringLiteral("W9NEW"));
+    click("cmdButtons_11");
+    enterContact();
+    click("cmdButtons_11");
+    ASSERT_EQ(tableRows(), 2);
+    ASSERT_EQ(cell(1, clsLogGrid::ColCall), QStringLiteral("W9NEW"));
+    const QModelIndex call = table()->model()->index(1, clsLogGrid::ColCall);
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, table()->visualRect(call).center());
+    settle();
+    ASSERT_TRUE(shown("fraMiddle")) << "the click reached the screen";
+    const QColor highlight = table()->palette().color(QPalette::Highlight);
+    for (int c : {int(clsLogGrid::ColDummy), int(clsLogGrid::ColCall), int(clsLogGrid::ColBand)})
+        EXPECT_EQ(cellBack(1, c), highlight) << c;
+
+    click("cmdButtons_24");
+    EXPECT_EQ(cellBack(1, clsLogGrid::ColCall), QColor(0xFF, 0xFF, 0x00));
+    EXPECT_EQ(cellBack(1, clsLogGrid::ColBand), QColor(0x00, 0xFF, 0x00));
+    EXPECT_EQ(cellData(1, clsLogGrid::ColBand, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black));
+    EXPECT_EQ(cellBack(1, clsLogGrid::ColDummy), ColorApplier::ToQColor(session().userSettings().InputBoxLockedBackColor()));
 }
 
 // The state of the most counties (TX, 254 of them) keeps its county list to a share of the
@@ -355,7 +387,7 @@ TEST_F(ContestScreenTest, TheStateOfMostCountiesScrollsItsListAndKeepsTheButtons
     settle();
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());
     EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
-    EXPECT_GT(f<QTableWidget>("msgQSOGrid")->height(), list->height() / 2) << "the grid keeps its room";
+    EXPECT_GT(table()->height(), list->height() / 2) << "the grid keeps its room";
     // All ten columns fit beside the scroll bar.
     EXPECT_LE(list->visualItemRect(list->item(9)).right(), list->viewport()->width());
 }

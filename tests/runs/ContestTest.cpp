@@ -389,6 +389,34 @@ TEST(ContestGridTest, PostRunTimesSpreadFromStartToStop)
     EXPECT_EQ(clsLogGrid::StopTimeAfter(QStringLiteral("")), QString());
 }
 
+// A loaded row is timed by its stored time as read in the format "HH:mm": odd stored times
+// give the time that reading gives, or none.
+TEST(ContestGridTest, LoadedRowsAreTimedAsTheirTimeTextReads)
+{
+    const struct
+    {
+        const char* stored;
+        QTime time;
+    } cases[] = {
+        {"09:05", QTime(9, 5)},  {"0905", QTime(9, 5)},     {"23:59:59", QTime(23, 59)}, {" 07:30 ", QTime(7, 30)}, {"00:00", QTime(0, 0)},
+        {"24:00", QTime()},      {"12:60", QTime()},        {"9:05", QTime::fromString(QStringLiteral("9:05"), QStringLiteral("HH:mm"))},
+        {"12:3", QTime()},       {"x", QTime()},            {"", QTime()},               {"12-30", QTime(12, 30)},       {"1a:30", QTime()},
+        {"\u0661\u0662:30", QTime::fromString(QStringLiteral("\u0661\u0662:30"), QStringLiteral("HH:mm"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        clsQSO qso;
+        qso.setLogDate(QDate(2026, 3, 1));
+        qso.setLogTime(QString::fromUtf8(c.stored));
+        const QString text = qso.LogTime().trimmed().left(5);
+        clsLogGrid grid;
+        grid.AddLoadedRow(qso);
+        EXPECT_EQ(grid.row(0).at, QDateTime(QDate(2026, 3, 1), c.time, Qt::UTC));
+        EXPECT_EQ(grid.row(0).at, QDateTime(QDate(2026, 3, 1), QTime::fromString(text, QStringLiteral("HH:mm")), Qt::UTC))
+            << "as the format reads " << text.toStdString();
+    }
+}
+
 TEST(ContestGridTest, RowOperationsAndColours)
 {
     clsLogGrid grid;

@@ -21,6 +21,7 @@
 #include "platform/screens/WaitCursor.h"
 #include "runs/ContestEntryRules.h"
 #include "runs/ContestPosting.h"
+#include "runs/screens/ContestGridModel.h"
 #include "widgets/CaptionFirstCheckBox.h"
 #include "widgets/ComboAutoComplete.h"
 #include "widgets/GridHelpers.h"
@@ -43,7 +44,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,9 +57,6 @@ using namespace EntryScreenFields;
 
 const QString ModuleName = QLatin1String(ContestPosting::ScreenTitle);
 const QString HelpCaption = QStringLiteral("This Screen - Log Entry - ZELOR Contest");
-// The designed colours of entry rows: green cells, the call yellow when the directory lacks it.
-const QColor EntryGreen(0x00, 0xFF, 0x00);
-const QColor UnknownYellow(0xFF, 0xFF, 0x00);
 constexpr int WorkedRole = Qt::UserRole + 1;
 
 int pixels(int twips) { return twips / 15; }
@@ -69,24 +67,6 @@ void clearChoice(QComboBox* c)
     if (c->isEditable())
         c->setEditText(QString());
 }
-
-// A cell of the contest grid: centred unless given an alignment of its own. The alignment is
-// answered here rather than stored in every one of the grid's thousands of cells, each of which
-// would then grow its list of values for it.
-class CentredCell : public QTableWidgetItem
-{
-public:
-    explicit CentredCell(const QString& text)
-        : QTableWidgetItem(text)
-    {
-    }
-    QVariant data(int role) const override
-    {
-        static const QVariant centred = QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-        QVariant value = QTableWidgetItem::data(role);
-        return role == Qt::TextAlignmentRole && !value.isValid() ? centred : value;
-    }
-};
 
 std::optional<qint64> chosenId(const QComboBox* c)
 {
@@ -307,7 +287,9 @@ void frmLogEntryZelorContest::buildLayout()
     lstCounties->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstCounties->setFixedHeight(0);
     display->addWidget(lstCounties);
-    msgQSOGrid = named(new QTableWidget, "msgQSOGrid");
+    msgQSOGrid = named(new QTableView, "msgQSOGrid");
+    m_gridModel = new ContestGridModel(msgQSOGrid);
+    msgQSOGrid->setModel(m_gridModel);
     msgQSOGrid->verticalHeader()->hide();
     msgQSOGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     msgQSOGrid->setSelectionMode(QAbstractItemView::NoSelection);
@@ -441,7 +423,7 @@ void frmLogEntryZelorContest::wireFields()
             m_times.StartTimeChanged(text);
         CheckStationEntry();
     });
-    connect(msgQSOGrid, &QTableWidget::cellClicked, this, [this](int row, int) { msgQSOGrid_Click(row); });
+    connect(msgQSOGrid, &QTableView::clicked, this, [this](const QModelIndex& cell) { msgQSOGrid_Click(cell.row()); });
     // The list only shows which counties are worked: a click puts the entry back as it was.
     connect(lstCounties, &QListWidget::itemSelectionChanged, this, [this] {
         if (blnListRefresh)
@@ -866,18 +848,17 @@ void frmLogEntryZelorContest::showGrid()
 {
     // A table filled from the grid as it stands, with no row drawn highlighted, is what a fill
     // would make again (an activation shows the grid again as the opening just did).
-    if (m_gridShownAt == m_grid.changes() && !m_gridHighlighted && msgQSOGrid->rowCount() == m_grid.rowCount()) {
+    if (m_gridShownAt == m_grid.changes() && !m_gridHighlighted && m_gridModel->rowCount() == m_grid.rowCount()) {
         msgQSOGrid->show();
         return;
     }
     const QList<clsLogGrid::ColumnSpec>& columns = m_grid.columns();
     msgQSOGrid->setUpdatesEnabled(false);
-    msgQSOGrid->clearContents();
-    msgQSOGrid->setColumnCount(int(columns.size()));
+    // The cells are answered from the grid as the view asks for them: only the rows on show.
+    m_gridModel->show(m_grid);
     QStringList headers;
     for (const clsLogGrid::ColumnSpec& c : columns)
         headers << c.header;
-    msgQSOGrid->setHorizontalHeaderLabels(headers);
     // The designed widths, widened where a title word or the rows' text would not fit in this font
     // (the first rows are measured: the grid's rows share their shapes).
     const QFontMetrics metrics(msgQSOGrid->horizontalHeader()->font());
@@ -907,34 +888,7 @@ void frmLogEntryZelorContest::showGrid()
     // The grid is as wide as its columns, centred under the list.
     msgQSOGrid->setMaximumWidth(total + 2 * msgQSOGrid->frameWidth() + msgQSOGrid->verticalScrollBar()->sizeHint().width() + 2);
     msgQSOGrid->horizontalHeader()->setFixedHeight(std::max(pixels(500), 2 * metrics.height() + 8));
-    msgQSOGrid->setRowCount(m_grid.rowCount());
     const clsSettings& settings = m_session.userSettings();
-    // Every cell is centred with its own text. The table is told of its new cells once, when all
-    // are in, rather than cell by cell.
-    QAbstractItemModel* cells = msgQSOGrid->model();
-    QSignalBlocker quiet(cells);
-    for (int r = 0; r < m_grid.rowCount(); ++r) {
-        for (int c = 0; c < clsLogGrid::ColumnCount; ++c) {
-            QTableWidgetItem* item = new CentredCell(m_grid.text(r, c));
-            switch (m_grid.colour(r, c)) {
-            case clsLogGrid::CellColour::Entry:
-                item->setBackground(EntryGreen);
-                item->setForeground(Qt::black);
-                break;
-            case clsLogGrid::CellColour::UnknownCall:
-                item->setBackground(UnknownYellow);
-                item->setForeground(Qt::black);
-                break;
-            case clsLogGrid::CellColour::Plain:
-                break;
-            }
-            msgQSOGrid->setItem(r, c, item);
-        }
-    }
-    quiet.unblock();
-    if (m_grid.rowCount() > 0) {
-        emit cells->dataChanged(cells->index(0, 0), cells->index(m_grid.rowCount() - 1, clsLogGrid::ColumnCount - 1));
-    }
     m_gridShownAt = m_grid.changes();
     m_gridHighlighted = false;
     if (intSelectedRow >= 0 && intSelectedRow < m_grid.rowCount() && !fraMiddle->isHidden()) {
@@ -971,20 +925,10 @@ void frmLogEntryZelorContest::msgQSOGrid_Click(int row)
 void frmLogEntryZelorContest::ClearGridHighlight()
 {
     const clsSettings& settings = m_session.userSettings();
-    if (intSelectedRow >= 0 && intSelectedRow < msgQSOGrid->rowCount())
+    if (intSelectedRow >= 0 && intSelectedRow < m_gridModel->rowCount()) {
         ResetGridRowColours(msgQSOGrid, intSelectedRow + 1, settings);
-    // Entry rows keep their own colours.
-    if (intSelectedRow >= 0 && intSelectedRow < m_grid.rowCount()) {
-        for (int c = 0; c < clsLogGrid::ColumnCount; ++c) {
-            QTableWidgetItem* item = msgQSOGrid->item(intSelectedRow, c);
-            if (!item)
-                continue;
-            const clsLogGrid::CellColour colour = m_grid.colour(intSelectedRow, c);
-            if (colour != clsLogGrid::CellColour::Plain) {
-                item->setBackground(colour == clsLogGrid::CellColour::Entry ? EntryGreen : UnknownYellow);
-                item->setForeground(Qt::black);
-            }
-        }
+        // Entry rows keep their own colours.
+        m_gridModel->restoreOwnColours(intSelectedRow);
     }
     fraMiddle->hide();
 }

@@ -22,7 +22,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
+class ContestGridModel;
 class QTimer;
 class Session;
 
@@ -144,7 +145,8 @@ private:
     QLabel* lblContestTotalPoints = nullptr;
     QWidget* fraDisplay = nullptr;
     QListWidget* lstCounties = nullptr;
-    QTableWidget* msgQSOGrid = nullptr;
+    QTableView* msgQSOGrid = nullptr;
+    ContestGridModel* m_gridModel = nullptr;
     QGroupBox* fraMine = nullptr;
     QGroupBox* fraOperation = nullptr;
     QRadioButton* optOperation[2] = {};
