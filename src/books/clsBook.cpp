@@ -2209,12 +2209,16 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
         } else {
             slotColumns << QStringLiteral("[QSO ID]");
         }
+        // A book of many slots has no index on them: its rows are read through anyway, so many
+        // QSOs are looked up here rather than each slot's test making the set again.
+        const bool readThrough = idValues.size() == 1 && slotColumns.size() > 1;
         QStringList matches;
         for (const QString& slot : std::as_const(slotColumns))
             matches << slot + QStringLiteral(" IN ") + idSet;
-        SqliteStatement st = db().prepare(
-            QStringLiteral("SELECT [County ID], %1 FROM %2 WHERE %3").arg(slotColumns.join(QStringLiteral(", ")), table, matches.join(QStringLiteral(" OR "))));
-        st.bindAll(idValues);
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT [County ID], %1 FROM %2").arg(slotColumns.join(QStringLiteral(", ")), table)
+                                          + (readThrough ? QString() : QStringLiteral(" WHERE ") + matches.join(QStringLiteral(" OR "))));
+        if (!readThrough)
+            st.bindAll(idValues);
         const bool transmitted = b->kind == Kind::TransmittedCounty;
         const QString tableKey = b->table.toLower();
         while (st.step()) {
