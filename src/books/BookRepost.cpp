@@ -39,6 +39,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
@@ -751,6 +752,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         return bands;
     };
     const QString ownLetter = ownUsaPaLetter();
+    // The changed QSOs as one bound JSON array, made when first asked for.
+    QString changedList;
     for (auto it = units.cbegin(); it != units.cend(); ++it) {
         const UnitKeys& u = it.value();
         const bool whole = std::any_of(u.books.begin(), u.books.end(), [](const Book* b) { return b->traits().neverFinal; });
@@ -808,16 +811,19 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 // enter only: those rows are taken out, and the QSOs of those bands posted again.
                 const Book* b = u.books.first();
                 if (const std::optional<QSet<QString>> bands = bandsMoved(id)) {
-                    QVariantList values{id};
-                    for (qint64 changed : changedIds)
-                        values << changed;
+                    if (changedList.isEmpty()) {
+                        QStringList ids;
+                        for (qint64 changed : changedIds)
+                            ids << QString::number(changed);
+                        changedList = QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
+                    }
+                    QVariantList values{id, changedList};
                     for (const QString& band : *bands)
                         values << band;
                     // A row goes with its QSO changed, gone, or on one of those bands.
-                    log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ? AND (abs([QSO ID]) IN (%2) OR NOT EXISTS (SELECT 1 FROM [QSO - Master] AS q "
-                                            "WHERE q.[QSO ID] = abs(%1.[QSO ID]) AND %3 NOT IN (%4)))")
-                                 .arg(SchemaNames::QuoteTableName(b->table), marks(changedIds.size()), QsoText::keySql(QStringLiteral("q.[Band]")),
-                                      marks(bands->size())),
+                    log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ? AND (abs([QSO ID]) IN (SELECT value FROM json_each(?)) OR NOT EXISTS "
+                                            "(SELECT 1 FROM [QSO - Master] AS q WHERE q.[QSO ID] = abs(%1.[QSO ID]) AND %2 NOT IN (%3)))")
+                                 .arg(SchemaNames::QuoteTableName(b->table), QsoText::keySql(QStringLiteral("q.[Band]")), marks(bands->size())),
                              values);
                     forgetRunCounties(b->table);
                     Need n{b, Moment{}, false, {}};
@@ -1071,7 +1077,9 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         clsQSO::Stored row;
         Moment at;
     };
-    std::vector<Reposted> reposted;
+    // Rows stay where they were read (a QSO row is large); the posting order is kept beside them.
+    std::deque<Reposted> reposted;
+    std::vector<const Reposted*> postingOrder;
     {
         const QString moment = clsQSO::MomentSql();
         const std::array<QString, Sides> keyColumns{QStringLiteral("q.[County ID]"), QStringLiteral("q.[County ID - Mine]"), QStringLiteral("q.[Call ID]")};
@@ -1135,7 +1143,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             named.bindAll({id});
             take(named);
         }
-        std::sort(reposted.begin(), reposted.end(), [](const Reposted& a, const Reposted& b) { return a.at < b.at; });
+        postingOrder.reserve(reposted.size());
+        for (const Reposted& r : reposted)
+            postingOrder.push_back(&r);
+        std::sort(postingOrder.begin(), postingOrder.end(), [](const Reposted* a, const Reposted* b) { return a->at < b->at; });
     }
     if (progress) {
         progress->setTaskCaption(QStringLiteral("Reposting: "));
@@ -1156,7 +1167,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // The single-slot rows written again, and those the QSO being posted is offered to.
     QSet<QPair<const Book*, qint64>> filled;
     QList<QPair<const Book*, qint64>> toFill;
-    for (const Reposted& r : reposted) {
+    for (const Reposted* posted : postingOrder) {
+        const Reposted& r = *posted;
         RepostOffer only;
         toFill.clear();
         const Moment& at = r.at;

@@ -2193,10 +2193,24 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
     // Only the books the change can touch: where the QSO stands in the others leads nowhere.
     // Reading makes no table: the log's tables are read once for all the books.
     const LogTableCache::RunScope tables;
+    const bool many = idValues.size() == 1;
+    // Many QSOs are found in a book with an index led by its QSO ID one by one through that
+    // index, rather than made into a set again for each book; the tables (lower case) that have
+    // one.
+    QSet<QString> indexedByQso;
+    if (many) {
+        SqliteStatement indexed = db().prepare(QStringLiteral("SELECT DISTINCT lower(m.tbl_name) FROM main.sqlite_master AS m, pragma_index_info(m.name, 'main') AS i "
+                                                              "WHERE m.type = 'index' AND i.seqno = 0 AND i.name = 'QSO ID' COLLATE NOCASE"));
+        while (indexed.step())
+            indexedByQso.insert(indexed.text(0));
+    }
+    const QString byQso = QStringLiteral("SELECT %1 FROM json_each(?1) AS j CROSS JOIN %2 AS b WHERE b.[QSO ID] = j.value");
     for (const Book* b : repostBooks(fields)) {
         const QString table = SchemaNames::QuoteTableName(b->table);
+        const bool throughIndex = many && indexedByQso.contains(b->table.toLower());
         if (b->kind == Kind::CallKeyed) {
-            SqliteStatement st = db().prepare(QStringLiteral("SELECT DISTINCT abs([QSO ID]) FROM %1 WHERE [QSO ID] IN %2").arg(table, idSet));
+            SqliteStatement st = db().prepare(throughIndex ? byQso.arg(QStringLiteral("DISTINCT abs(b.[QSO ID])"), table)
+                                                           : QStringLiteral("SELECT DISTINCT abs([QSO ID]) FROM %1 WHERE [QSO ID] IN %2").arg(table, idSet));
             st.bindAll(idValues);
             while (st.step())
                 each[st.value(0).toLongLong()].station = true;
@@ -2209,12 +2223,19 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
         } else {
             slotColumns << QStringLiteral("[QSO ID]");
         }
+        // A book of many slots has no index on them: its rows are read through anyway, so many
+        // QSOs are looked up here rather than each slot's test making the set again.
+        const bool readThrough = many && slotColumns.size() > 1;
         QStringList matches;
         for (const QString& slot : std::as_const(slotColumns))
             matches << slot + QStringLiteral(" IN ") + idSet;
+        const QString columns = slotColumns.join(QStringLiteral(", "));
         SqliteStatement st = db().prepare(
-            QStringLiteral("SELECT [County ID], %1 FROM %2 WHERE %3").arg(slotColumns.join(QStringLiteral(", ")), table, matches.join(QStringLiteral(" OR "))));
-        st.bindAll(idValues);
+            readThrough                      ? QStringLiteral("SELECT [County ID], %1 FROM %2").arg(columns, table)
+            : throughIndex && b->kind != Kind::MultiSlot ? byQso.arg(QStringLiteral("b.[County ID], b.[QSO ID]"), table)
+                                             : QStringLiteral("SELECT [County ID], %1 FROM %2 WHERE %3").arg(columns, table, matches.join(QStringLiteral(" OR "))));
+        if (!readThrough)
+            st.bindAll(idValues);
         const bool transmitted = b->kind == Kind::TransmittedCounty;
         const QString tableKey = b->table.toLower();
         while (st.step()) {
