@@ -757,10 +757,10 @@ namespace {
 QStringView withoutLinkEnds(QStringView page, qsizetype a, qsizetype e, QList<QString>& kept)
 {
     const QStringView text = page.sliced(a, e - a);
-    const qsizetype tag = text.indexOf(QLatin1Char('<'));
+    const qsizetype tag = nextOf(text, u'<', 0);
     if (tag < 0)
         return text;
-    if (tag == text.size() - 4 && markerAt(text, tag, u"</a>"))
+    if (tag == text.size() - 4 && markerAt(text, tag, LinkEnd.text()))
         return text.first(tag);
     QString own = text.toString();
     removeLinkEnds(own);
@@ -775,12 +775,12 @@ QStringView visibleCellText(QStringView page, qsizetype from, qsizetype e, QList
 {
     const QStringView cell = page.sliced(from, e - from);
     qsizetype end = cell.size();
-    if (end >= 4 && markerAt(cell, end - 4, u"</a>"))
+    if (end >= 4 && markerAt(cell, end - 4, LinkEnd.text()))
         end -= 4;
     const qsizetype gt = cell.first(end).lastIndexOf(QLatin1Char('>'));
     const QStringView text = cell.sliced(gt + 1, end - gt - 1);
     // The tag before the text stays when it is no "</a>"; the text holds no tag to take out.
-    if (!text.contains(QLatin1Char('<')) && !(gt >= 3 && markerAt(cell, gt - 3, u"</a>")))
+    if (nextOf(text, u'<', 0) < 0 && !(gt >= 3 && markerAt(cell, gt - 3, LinkEnd.text())))
         return text;
     QString own = cell.toString();
     removeLinkEnds(own);
@@ -805,6 +805,8 @@ std::optional<QStringView> SpotPages::orsemayFieldAt(QStringView page, qsizetype
     qsizetype start = pos; // where the rest is cut to begin before the value is taken
     qsizetype a = -1;
     qsizetype e = -1;
+    // The first "</td>" from start, where the search for the value's end found it already.
+    std::optional<qsizetype> cellEnd;
     switch (field) {
     case OrsemayField::Spotter:
     case OrsemayField::Call:
@@ -812,17 +814,18 @@ std::optional<QStringView> SpotPages::orsemayFieldAt(QStringView page, qsizetype
         if (start < 0)
             return std::nullopt;
         a = start + OrsemayMarkers[int(field)].size();
-        e = page.indexOf(QLatin1Char('>'), start);
+        e = nextOf(page, u'>', start);
         break;
     case OrsemayField::Frequency: {
         const qsizetype at = findNoCase(page, OrsemayMarkers[int(OrsemayField::Frequency)], pos);
         if (at < 0)
             return std::nullopt;
-        start = page.indexOf(QLatin1Char('>'), at);
+        start = nextOf(page, u'>', at);
         if (start < 0)
             return std::nullopt;
         a = start + 1;
         e = findNoCase(page, TdEnd, start);
+        cellEnd = e;
         break;
     }
     case OrsemayField::County: {
@@ -839,7 +842,8 @@ std::optional<QStringView> SpotPages::orsemayFieldAt(QStringView page, qsizetype
         if (p < 0)
             return std::nullopt;
         a = p + 4;
-        e = findNoCase(page, TdEnd, pos);
+        e = findNoCase(page, TdEnd, start);
+        cellEnd = e;
         break;
     }
     }
@@ -847,9 +851,10 @@ std::optional<QStringView> SpotPages::orsemayFieldAt(QStringView page, qsizetype
     if (e < 0 || a > e)
         return std::nullopt;
     const QStringView value = withoutLinkEnds(page, a, e, kept);
-    const qsizetype cellEnd = findNoCase(page, TdEnd, start);
-    if (cellEnd >= 0) {
-        pos = cellEnd + TdEnd.size();
+    if (!cellEnd)
+        cellEnd = findNoCase(page, TdEnd, start);
+    if (*cellEnd >= 0) {
+        pos = *cellEnd + TdEnd.size();
     } else {
         const qsizetype lastTag = page.lastIndexOf(QLatin1Char('<'));
         pos = lastTag >= start ? lastTag + 1 : start;
