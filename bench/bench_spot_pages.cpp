@@ -137,6 +137,12 @@ void BM_SpotPageOfTwoMegabytes(benchmark::State& state)
     Session& s = in.quiet->session;
     SpotsState::of(s).setSpotSite(site);
     const QString address = SpotSites::spotsPageUrl(in.quiet->settings, site);
+    // One refresh and one floor read before the timing, as the screen's refreshes after its
+    // first: the first of each also starts the network side's thread and grows the heap to the
+    // page's size.
+    in.pages->GetSpotsZelor();
+    qsizetype warmChars = 0;
+    pageFloorMs(in, address, warmChars);
     std::vector<double> ms, floors;
     for (auto _ : state) {
         QElapsedTimer timer;

@@ -24,6 +24,10 @@
 #include <initializer_list>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -126,100 +130,178 @@ QString frequencyInKiloHertz(const QString& text)
 }
 
 
+// An ASCII letter in small; any other character as it is.
+constexpr char16_t smallAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// markerAt where the page holds a character beyond ASCII: the whole stretch by Qt's case folding.
+Q_DECL_COLD_FUNCTION bool markerAtFolded(QStringView page, qsizetype at, QStringView marker)
+{
+    return page.sliced(at, marker.size()).compare(marker, Qt::CaseInsensitive) == 0;
+}
+
 // Whether the ASCII marker stands at the place, without regard to case: ASCII letters compared
 // as they are, any other character by Qt's case folding.
-bool markerAt(QStringView page, qsizetype at, QStringView marker)
+inline bool markerAt(QStringView page, qsizetype at, QStringView marker)
 {
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     const char16_t* text = page.utf16() + at;
+    const char16_t* wanted = marker.utf16();
     for (qsizetype k = 0; k < marker.size(); ++k) {
         const char16_t c = text[k];
         if (c >= 0x80)
-            return page.sliced(at, marker.size()).compare(marker, Qt::CaseInsensitive) == 0;
-        if (lower(c) != lower(marker.at(k).unicode()))
+            return markerAtFolded(page, at, marker);
+        if (smallAscii(c) != smallAscii(wanted[k]))
             return false;
     }
     return true;
 }
 
-// Where an ASCII marker first stands at or after from, without regard to case, as
-// QStringView::indexOf finds it: a marker with a character other than a letter is found by that
-// character; one of letters only where a character's case folding gives its first.
-qsizetype findNoCase(QStringView page, QStringView marker, qsizetype from)
+// Where the first character at or after from (from >= 0) is one or other of the two given, or,
+// with beyondAscii, any character beyond ASCII; -1 when there is none. Eight characters are
+// looked at in one step where the processor can.
+inline qsizetype nextCandidate(QStringView page, qsizetype from, char16_t one, char16_t other, bool beyondAscii)
 {
-    if (from < 0)
-        from = qMax<qsizetype>(from + page.size(), 0);
-    const qsizetype last = page.size() - marker.size();
-    // A character of the marker that no other character folds to (no letter) is sought with
-    // the fast search of one character, and the marker tried where it would stand around it.
-    for (qsizetype k = 0; k < marker.size(); ++k) {
-        const char16_t c = marker.at(k).unicode();
-        if (c >= 0x80 || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
-            continue;
-        for (qsizetype hit = page.indexOf(QChar(c), from + k); hit >= 0 && hit - k <= last; hit = page.indexOf(QChar(c), hit + 1)) {
-            if (markerAt(page, hit - k, marker))
-                return hit - k;
-        }
-        return -1;
-    }
-    const char16_t first = marker.at(0).unicode();
-    const char16_t lower = first >= u'A' && first <= u'Z' ? char16_t(first + 32) : first;
-    const char16_t upper = lower >= u'a' && lower <= u'z' ? char16_t(lower - 32) : lower;
     const char16_t* data = page.utf16();
-    for (qsizetype at = from; at <= last; ++at) {
+    const qsizetype size = page.size();
+    qsizetype at = from;
+#if defined(__SSE2__)
+    const __m128i wantedOne = _mm_set1_epi16(short(one));
+    const __m128i wantedOther = _mm_set1_epi16(short(other));
+    // The bits above ASCII; none asked for when beyondAscii is false.
+    const __m128i high = _mm_set1_epi16(short(beyondAscii ? 0xFF80 : 0));
+    const __m128i zero = _mm_setzero_si128();
+    for (; at + 8 <= size; at += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(chunk, high), zero);
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, wantedOne), _mm_cmpeq_epi16(chunk, wantedOther)),
+                                          _mm_andnot_si128(ascii, _mm_cmpeq_epi16(zero, zero)));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return at + qCountTrailingZeroBits(uint(mask)) / 2;
+    }
+#endif
+    for (; at < size; ++at) {
         const char16_t c = data[at];
-        if (c != lower && c != upper && (c < 0x80 || QChar::toCaseFolded(char32_t(c)) != lower))
-            continue;
-        if (markerAt(page, at, marker))
+        if (c == one || c == other || (beyondAscii && c >= 0x80))
             return at;
     }
     return -1;
 }
 
-// The same search for a marker sought over a long stretch of the page: the place tried moves on
-// by as much as the character under the marker's last one allows (Horspool), so most of the page
-// is never looked at; characters are told apart as findNoCase tells them.
-qsizetype findNoCaseFar(QStringView page, QStringView marker, qsizetype from)
+// Where the character first stands at or after from (from >= 0), or -1.
+inline qsizetype nextOf(QStringView page, char16_t c, qsizetype from)
 {
-    if (from < 0)
-        from = qMax<qsizetype>(from + page.size(), 0);
-    const qsizetype length = marker.size();
-    if (length == 0)
-        return from <= page.size() ? from : -1;
-    // A character as the marker's are compared: ASCII letters in small, any other character by
-    // Qt's case folding; NoAscii for one that folds to no ASCII character, which no marker holds.
-    constexpr char16_t NoAscii = 0x80;
-    const auto folded = [](char16_t c) -> char16_t {
-        if (c >= 0x80) {
-            const char32_t f = QChar::toCaseFolded(char32_t(c));
-            if (f >= 0x80)
-                return NoAscii;
-            c = char16_t(f);
-        }
-        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-    };
-    qsizetype shift[NoAscii + 1];
-    for (qsizetype& s : shift)
-        s = length;
-    for (qsizetype k = 0; k + 1 < length; ++k)
-        shift[folded(marker.at(k).unicode())] = length - 1 - k;
-    const char16_t last = folded(marker.at(length - 1).unicode());
-    const char16_t* data = page.utf16();
-    for (qsizetype at = from; at + length <= page.size();) {
-        const char16_t c = folded(data[at + length - 1]);
-        if (c == last && markerAt(page, at, marker))
-            return at;
-        at += shift[c];
-    }
-    return -1;
+    return nextCandidate(page, from, c, c, false);
 }
+
+// An ASCII marker as the parsers seek it, without regard to case, with what its search needs
+// worked out once: its first and last characters other than letters, which no other character
+// folds to, and the two cases of its first letter.
+class NoCaseMarker
+{
+public:
+    constexpr NoCaseMarker(QStringView text)
+        : m_text(text)
+    {
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            const char16_t c = text[k].unicode();
+            if (c >= 0x80 || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+                continue;
+            if (m_firstSign < 0)
+                m_firstSign = k;
+            m_lastSign = k;
+        }
+        if (!text.isEmpty()) {
+            const char16_t first = text[0].unicode();
+            m_lower = first >= u'A' && first <= u'Z' ? char16_t(first + 32) : first;
+            m_upper = m_lower >= u'a' && m_lower <= u'z' ? char16_t(m_lower - 32) : m_lower;
+        }
+    }
+    template <qsizetype N>
+    constexpr NoCaseMarker(const char16_t (&text)[N])
+        : NoCaseMarker(QStringView(text))
+    {
+    }
+
+    constexpr QStringView text() const { return m_text; }
+    constexpr qsizetype size() const { return m_text.size(); }
+
+    // Where the marker first stands at or after from, as QStringView::indexOf finds it. One with
+    // characters other than letters is tried only where its first and last such characters both
+    // stand, and those are sought eight places at a time where the processor can; one of letters
+    // only is tried where a character's case folding gives its first.
+    qsizetype in(QStringView page, qsizetype from) const
+    {
+        if (from < 0)
+            from = qMax<qsizetype>(from + page.size(), 0);
+        const qsizetype length = m_text.size();
+        if (length == 0)
+            return from <= page.size() ? from : -1;
+        const qsizetype last = page.size() - length;
+        const char16_t* data = page.utf16();
+        if (m_firstSign >= 0) {
+            const char16_t one = m_text[m_firstSign].unicode();
+            const char16_t other = m_text[m_lastSign].unicode();
+            qsizetype at = from;
+#if defined(__SSE2__)
+            const __m128i wantedOne = _mm_set1_epi16(short(one));
+            const __m128i wantedOther = _mm_set1_epi16(short(other));
+            for (; at + m_lastSign + 8 <= page.size(); at += 8) {
+                const __m128i ones = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + m_firstSign));
+                const __m128i others = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + m_lastSign));
+                const __m128i both = _mm_and_si128(_mm_cmpeq_epi16(ones, wantedOne), _mm_cmpeq_epi16(others, wantedOther));
+                // Two bits a character: the lower of each pair is kept.
+                for (uint mask = uint(_mm_movemask_epi8(both)) & 0x5555u; mask != 0; mask &= mask - 1) {
+                    const qsizetype hit = at + qCountTrailingZeroBits(mask) / 2;
+                    if (hit > last)
+                        return -1;
+                    if (markerAt(page, hit, m_text))
+                        return hit;
+                }
+            }
+#endif
+            for (; at <= last; ++at) {
+                if (data[at + m_firstSign] == one && data[at + m_lastSign] == other && markerAt(page, at, m_text))
+                    return at;
+            }
+            return -1;
+        }
+        for (qsizetype at = nextCandidate(page, from, m_lower, m_upper, true); at >= 0 && at <= last;
+             at = nextCandidate(page, at + 1, m_lower, m_upper, true)) {
+            const char16_t c = data[at];
+            if (c >= 0x80 && QChar::toCaseFolded(char32_t(c)) != m_lower)
+                continue;
+            if (markerAt(page, at, m_text))
+                return at;
+        }
+        return -1;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_firstSign = -1;
+    qsizetype m_lastSign = -1;
+    char16_t m_lower = 0;
+    char16_t m_upper = 0;
+};
+
+// Where the marker first stands at or after from, without regard to case.
+qsizetype findNoCase(QStringView page, const NoCaseMarker& marker, qsizetype from)
+{
+    return marker.in(page, from);
+}
+
+constexpr NoCaseMarker TdStart(u"<td>");
+constexpr NoCaseMarker TdEnd(u"</td>");
+constexpr NoCaseMarker LinkEnd(u"</a>");
 
 // Every "</a>" taken out, in any case, as QString::remove takes it out.
 void removeLinkEnds(QString& text)
 {
     if (!text.contains(QLatin1Char('<')))
         return;
-    for (qsizetype at = findNoCase(text, u"</a>", 0); at >= 0; at = findNoCase(text, u"</a>", at))
+    for (qsizetype at = findNoCase(text, LinkEnd, 0); at >= 0; at = findNoCase(text, LinkEnd, at))
         text.remove(at, 4);
 }
 
@@ -234,7 +316,7 @@ QString pageFrequency(const QString& cell)
 }
 
 // The second site's fields in the order a row holds them, by the markers that find them.
-const char16_t* const OrsemayMarkers[] = {u"Spotter=", u"fqmax=", u"call=", u"County", u"Time", u"Date"};
+constexpr NoCaseMarker OrsemayMarkers[] = {u"Spotter=", u"fqmax=", u"call=", u"County", u"Time", u"Date"};
 
 // A second-site time cell ("0905") as a time ("09:05").
 QString timeText(QStringView cell)
@@ -269,18 +351,33 @@ private:
     const T* m_last = nullptr;
 };
 
+// A cell's value and the spot list's id of it.
+struct KeptText
+{
+    QString text;
+    colSpots::TextId id = 0;
+};
+
+// The value kept by the list for the rows to come.
+KeptText keptText(colSpots& list, QString text)
+{
+    const colSpots::TextId id = list.KeepText(text);
+    return KeptText{std::move(text), id};
+}
+
 // A page spot's frequency in kHz and its modes, as SetSpotModeFromFrequency reads them from its
-// frequency and place, for each pair met on the page.
+// frequency and place, for each pair met on the page, kept by the list.
 class SpotModeMemo
 {
 public:
     struct Values
     {
-        QString frequency, mode, subMode, modeParsed;
+        colSpots::TextId frequency = 0, mode = 0, subMode = 0, modeParsed = 0;
     };
 
-    explicit SpotModeMemo(const QList<ModeListItem>& modes)
+    SpotModeMemo(const QList<ModeListItem>& modes, colSpots& list)
         : m_modes(modes)
+        , m_list(list)
     {
     }
 
@@ -297,7 +394,8 @@ public:
             spot.setFrequency(frequency);
             spot.setCountyState(countyState);
             SpotPages::SetSpotModeFromFrequency(spot, m_modes);
-            found = m_values.emplace(m_lastKey, Values{spot.Frequency(), spot.Mode(), spot.SubMode(), spot.ModeParsed()});
+            found = m_values.emplace(m_lastKey, Values{m_list.KeepFrequency(spot.Frequency()), m_list.KeepText(spot.Mode()),
+                                                       m_list.KeepText(spot.SubMode()), m_list.KeepText(spot.ModeParsed())});
         }
         m_last = &found.value();
         return *m_last;
@@ -305,6 +403,7 @@ public:
 
 private:
     const QList<ModeListItem>& m_modes;
+    colSpots& m_list;
     QHash<std::pair<QString, QString>, Values> m_values;
     std::pair<QString, QString> m_lastKey;
     const Values* m_last = nullptr;
@@ -491,7 +590,7 @@ bool SpotPages::GetSpotsZelor()
             problem = PageProblem::NotFound;
         else if (text.isEmpty())
             problem = PageProblem::Empty;
-        else if (findNoCaseFar(text, u"404 Not Found", 0) >= 0)
+        else if (findNoCase(text, u"404 Not Found", 0) >= 0)
             problem = PageProblem::NotFound;
         if (problem == PageProblem::None)
             break;
@@ -626,14 +725,14 @@ std::optional<QStringView> SpotPages::tableCellViewAt(QStringView page, qsizetyp
     // The "<td>" and the "</td>" that follows it; a "</td>" before the "<td>" ends the search.
     qsizetype p = -1;
     qsizetype q = -1;
-    for (qsizetype at = page.indexOf(QLatin1Char('<'), pos); at >= 0 && p < 0; at = page.indexOf(QLatin1Char('<'), at + 1)) {
-        if (at + 5 <= page.size() && markerAt(page, at, u"</td>"))
+    for (qsizetype at = nextOf(page, u'<', pos); at >= 0 && p < 0; at = nextOf(page, u'<', at + 1)) {
+        if (at + 5 <= page.size() && markerAt(page, at, TdEnd.text()))
             return std::nullopt;
-        if (at + 4 <= page.size() && markerAt(page, at, u"<td>"))
+        if (at + 4 <= page.size() && markerAt(page, at, TdStart.text()))
             p = at;
     }
     if (p >= 0)
-        q = findNoCase(page, u"</td>", p + 4);
+        q = findNoCase(page, TdEnd, p + 4);
     if (p < 0 || q < 0)
         return std::nullopt;
     pos = q + 5;
@@ -658,10 +757,10 @@ namespace {
 QStringView withoutLinkEnds(QStringView page, qsizetype a, qsizetype e, QList<QString>& kept)
 {
     const QStringView text = page.sliced(a, e - a);
-    const qsizetype tag = text.indexOf(QLatin1Char('<'));
+    const qsizetype tag = nextOf(text, u'<', 0);
     if (tag < 0)
         return text;
-    if (tag == text.size() - 4 && markerAt(text, tag, u"</a>"))
+    if (tag == text.size() - 4 && markerAt(text, tag, LinkEnd.text()))
         return text.first(tag);
     QString own = text.toString();
     removeLinkEnds(own);
@@ -676,12 +775,12 @@ QStringView visibleCellText(QStringView page, qsizetype from, qsizetype e, QList
 {
     const QStringView cell = page.sliced(from, e - from);
     qsizetype end = cell.size();
-    if (end >= 4 && markerAt(cell, end - 4, u"</a>"))
+    if (end >= 4 && markerAt(cell, end - 4, LinkEnd.text()))
         end -= 4;
     const qsizetype gt = cell.first(end).lastIndexOf(QLatin1Char('>'));
     const QStringView text = cell.sliced(gt + 1, end - gt - 1);
     // The tag before the text stays when it is no "</a>"; the text holds no tag to take out.
-    if (!text.contains(QLatin1Char('<')) && !(gt >= 3 && markerAt(cell, gt - 3, u"</a>")))
+    if (nextOf(text, u'<', 0) < 0 && !(gt >= 3 && markerAt(cell, gt - 3, LinkEnd.text())))
         return text;
     QString own = cell.toString();
     removeLinkEnds(own);
@@ -693,7 +792,7 @@ QStringView visibleCellText(QStringView page, qsizetype from, qsizetype e, QList
 std::optional<int> orsemayFieldIndex(QStringView marker)
 {
     for (int i = 0; i < 6; ++i) {
-        if (marker.compare(QStringView(OrsemayMarkers[i]), NoCase) == 0)
+        if (marker.compare(OrsemayMarkers[i].text(), NoCase) == 0)
             return i;
     }
     return std::nullopt;
@@ -703,45 +802,48 @@ std::optional<int> orsemayFieldIndex(QStringView marker)
 
 std::optional<QStringView> SpotPages::orsemayFieldAt(QStringView page, qsizetype& pos, OrsemayField field, QList<QString>& kept)
 {
-    const QStringView tdEnd = u"</td>";
     qsizetype start = pos; // where the rest is cut to begin before the value is taken
     qsizetype a = -1;
     qsizetype e = -1;
+    // The first "</td>" from start, where the search for the value's end found it already.
+    std::optional<qsizetype> cellEnd;
     switch (field) {
     case OrsemayField::Spotter:
     case OrsemayField::Call:
-        start = findNoCase(page, QStringView(OrsemayMarkers[int(field)]), pos);
+        start = findNoCase(page, OrsemayMarkers[int(field)], pos);
         if (start < 0)
             return std::nullopt;
-        a = start + QStringView(OrsemayMarkers[int(field)]).size();
-        e = page.indexOf(QLatin1Char('>'), start);
+        a = start + OrsemayMarkers[int(field)].size();
+        e = nextOf(page, u'>', start);
         break;
     case OrsemayField::Frequency: {
-        const qsizetype at = findNoCase(page, u"fqmax=", pos);
+        const qsizetype at = findNoCase(page, OrsemayMarkers[int(OrsemayField::Frequency)], pos);
         if (at < 0)
             return std::nullopt;
-        start = page.indexOf(QLatin1Char('>'), at);
+        start = nextOf(page, u'>', at);
         if (start < 0)
             return std::nullopt;
         a = start + 1;
-        e = findNoCase(page, tdEnd, start);
+        e = findNoCase(page, TdEnd, start);
+        cellEnd = e;
         break;
     }
     case OrsemayField::County: {
-        e = findNoCase(page, tdEnd, pos);
+        e = findNoCase(page, TdEnd, pos);
         if (e < 0)
             return std::nullopt;
         const QStringView text = visibleCellText(page, pos, e, kept);
-        pos = e + tdEnd.size();
+        pos = e + TdEnd.size();
         return text;
     }
     case OrsemayField::Time:
     case OrsemayField::Date: {
-        const qsizetype p = findNoCase(page, u"<td>", pos);
+        const qsizetype p = findNoCase(page, TdStart, pos);
         if (p < 0)
             return std::nullopt;
         a = p + 4;
-        e = findNoCase(page, tdEnd, pos);
+        e = findNoCase(page, TdEnd, start);
+        cellEnd = e;
         break;
     }
     }
@@ -749,9 +851,10 @@ std::optional<QStringView> SpotPages::orsemayFieldAt(QStringView page, qsizetype
     if (e < 0 || a > e)
         return std::nullopt;
     const QStringView value = withoutLinkEnds(page, a, e, kept);
-    const qsizetype cellEnd = findNoCase(page, tdEnd, start);
-    if (cellEnd >= 0) {
-        pos = cellEnd + tdEnd.size();
+    if (!cellEnd)
+        cellEnd = findNoCase(page, TdEnd, start);
+    if (*cellEnd >= 0) {
+        pos = *cellEnd + TdEnd.size();
     } else {
         const qsizetype lastTag = page.lastIndexOf(QLatin1Char('<'));
         pos = lastTag >= start ? lastTag + 1 : start;
@@ -871,7 +974,7 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
     state.setColWebSpots(std::make_shared<colSpots>());
     state.objWebSpot().setSpotNumber(0);
     const QStringView page(text);
-    const QStringView gmt = u"GMT";
+    static constexpr NoCaseMarker gmt(u"GMT");
 
     // The first "GMT" is the title of the time column; the first spot's date cell begins 21
     // characters before the next one ("<td>" and "YYYY-MM-DD HH:MM ").
@@ -887,42 +990,50 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
         return nextGmt < 0 ? -1 : nextGmt - pos;
     };
 
-    // A row's cells are read as views of the page, each cell's value made once for the page.
+    // A row's cells are read as views of the page, each cell's value made and kept by the list
+    // once for the page.
     const QList<ModeListItem> modes = ModeLists::of(m_session).modes.colModes().listItems();
+    colSpots& list = state.colWebSpots();
     struct Stamp
     {
         bool ok = false;
-        QString date, time;
+        KeptText date, time;
+    };
+    // A row's stamp: its date and time, the texts good until the next stamp is read.
+    struct StampOfRow
+    {
+        bool ok = false;
+        const KeptText* date = nullptr;
+        const KeptText* time = nullptr;
     };
     CellMemo<Stamp> stamps;
-    CellMemo<QString> places, frequencies, spotters;
-    SpotModeMemo spotModes(modes);
-    colSpots& list = state.colWebSpots();
+    CellMemo<KeptText> places, spotters;
+    CellMemo<QString> frequencies;
+    SpotModeMemo spotModes(modes, list);
     bool workingSpotBehind = false; // the working spot is left as the last row read leaves it
     // A plain stamp is read by its parts: the page's few dates, and its times by their figures.
-    CellMemo<QString> dates;
-    std::vector<QString> times(10000);
-    Stamp plain{true, {}, {}};
-    const auto stampOf = [&](QStringView written) -> const Stamp& {
+    CellMemo<KeptText> dates;
+    std::vector<KeptText> times(10000);
+    const auto stampOf = [&](QStringView written) -> StampOfRow {
         if (plainStamp(written)) {
-            plain.date = dates.get(written.first(10), [&] { return written.first(10).toString(); });
+            const KeptText& date = dates.get(written.first(10), [&] { return keptText(list, written.first(10).toString()); });
             const char16_t* c = written.utf16() + 11;
-            QString& time = times[(c[0] - u'0') * 1000 + (c[1] - u'0') * 100 + (c[3] - u'0') * 10 + (c[4] - u'0')];
-            if (time.isNull())
-                time = written.sliced(11, 5).toString();
-            plain.time = time;
-            return plain;
+            KeptText& time = times[(c[0] - u'0') * 1000 + (c[1] - u'0') * 100 + (c[3] - u'0') * 10 + (c[4] - u'0')];
+            if (time.text.isNull())
+                time = keptText(list, written.sliced(11, 5).toString());
+            return StampOfRow{true, &date, &time};
         }
-        return stamps.get(written, [&] {
+        const Stamp& stamp = stamps.get(written, [&] {
             Stamp s;
             const QString when = DecodeEntities(written);
             if (tallowinStamp().match(when).hasMatch())
-                s = Stamp{true, when.left(10), when.mid(11, 5)};
+                s = Stamp{true, keptText(list, when.left(10)), keptText(list, when.mid(11, 5))};
             return s;
         });
+        return StampOfRow{stamp.ok, &stamp.date, &stamp.time};
     };
-    const auto placeOf = [&](QStringView written) -> const QString& {
-        return places.get(written, [&] { return DecodeEntities(written).trimmed(); });
+    const auto placeOf = [&](QStringView written) -> const KeptText& {
+        return places.get(written, [&] { return keptText(list, DecodeEntities(written).trimmed()); });
     };
     const auto frequencyOf = [&](QStringView written) -> const QString& {
         return frequencies.get(written, [&] { return pageFrequency(DecodeEntities(written)); });
@@ -939,14 +1050,16 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
             cells[read] = *cell;
             ends[read] = p;
         }
-        const Stamp* when = read > 0 ? &stampOf(cells[0]) : nullptr;
-        if (read == 6 && when->ok) {
-            const QString& county = placeOf(cells[2]);
+        const StampOfRow when = read > 0 ? stampOf(cells[0]) : StampOfRow{};
+        if (read == 6 && when.ok) {
+            const KeptText& county = placeOf(cells[2]);
             // The mode cell is read for its place only: the frequency and the place name the mode.
-            const SpotModeMemo::Values& mode = spotModes.get(frequencyOf(cells[3]), county);
-            const QString& spotter = spotters.get(cells[5], [&] { return DecodeEntities(cells[5]); });
-            list.AddRow(SpotRow{DecodeEntities(cells[1]), when->date, when->time, county, mode.frequency, mode.mode, mode.subMode,
-                                mode.modeParsed, spotter, number});
+            const SpotModeMemo::Values& mode = spotModes.get(frequencyOf(cells[3]), county.text);
+            const KeptText& spotter = spotters.get(cells[5], [&] { return keptText(list, DecodeEntities(cells[5])); });
+            list.AddRow(DecodeEntities(cells[1]),
+                        colSpots::RowTexts{when.date->id, when.time->id, county.id, mode.frequency, mode.mode, mode.subMode,
+                                           mode.modeParsed, spotter.id},
+                        number);
             at = ends[5];
             workingSpotBehind = true;
             return;
@@ -965,16 +1078,16 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
             at = ends[cell];
         };
         take(0);
-        if (!when->ok)
+        if (!when.ok)
             throw ParseFailure{QStringLiteral("The date and time of spot %1 reads '%2', not YYYY-MM-DD HH:MM GMT.")
                                    .arg(number)
                                    .arg(DecodeEntities(cells[0]).left(40))};
-        spot.setSpotDate(when->date);
-        spot.setSpotTime(when->time);
+        spot.setSpotDate(when.date->text);
+        spot.setSpotTime(when.time->text);
         take(1);
         spot.setCalls(DecodeEntities(cells[1]));
         take(2);
-        spot.setCountyState(placeOf(cells[2]));
+        spot.setCountyState(placeOf(cells[2]).text);
         take(3);
         spot.setFrequency(frequencyOf(cells[3]));
         take(4);
@@ -1012,22 +1125,22 @@ bool SpotPages::ParseSpotsORSEMAY(const QString& text)
     state.setColWebSpots(std::make_shared<colSpots>());
     state.objWebSpot().setSpotNumber(0);
     const QStringView page(text);
-    const QStringView tableEnd = u"</table>";
+    static constexpr NoCaseMarker tableEnd(u"</table>");
     qsizetype pos = 0;
-    // The next "</table>" at or after pos, found again only once pos has passed it, by the
-    // search that skips ahead, where findNoCase would try the page's every tag.
-    qsizetype nextEnd = findNoCaseFar(page, tableEnd, 0);
+    // The next "</table>" at or after pos, found again only once pos has passed it.
+    qsizetype nextEnd = findNoCase(page, tableEnd, 0);
     const auto tableEndFromPos = [&]() -> qsizetype {
         if (nextEnd >= 0 && nextEnd < pos)
-            nextEnd = findNoCaseFar(page, tableEnd, pos);
+            nextEnd = findNoCase(page, tableEnd, pos);
         return nextEnd < 0 ? -1 : nextEnd - pos;
     };
-    // As the first site's rows: read as views of the page, each field's value made once.
+    // As the first site's rows: read as views of the page, each field's value made and kept once.
     const QList<ModeListItem> modes = ModeLists::of(m_session).modes.colModes().listItems();
-    QList<QString> kept; // the few fields that are no view of the page
-    CellMemo<QString> spotters, frequencies, places, times, dates;
-    SpotModeMemo spotModes(modes);
     colSpots& list = state.colWebSpots();
+    QList<QString> kept; // the few fields that are no view of the page
+    CellMemo<KeptText> spotters, places, times, dates;
+    CellMemo<QString> frequencies;
+    SpotModeMemo spotModes(modes, list);
     bool workingSpotBehind = false;
     const auto readRow = [&](qsizetype& at, int number) {
         QStringView fields[6];
@@ -1040,23 +1153,25 @@ bool SpotPages::ParseSpotsORSEMAY(const QString& text)
             if (read == 5)
                 at = p;
         }
-        const auto decodedOnce = [](CellMemo<QString>& memo, QStringView written) -> const QString& {
-            return memo.get(written, [&] { return DecodeEntities(written); });
+        const auto decodedOnce = [&](CellMemo<KeptText>& memo, QStringView written) -> const KeptText& {
+            return memo.get(written, [&] { return keptText(list, DecodeEntities(written)); });
         };
-        const auto spotter = [&]() -> const QString& { return decodedOnce(spotters, fields[0]); };
+        const auto spotter = [&]() -> const KeptText& { return decodedOnce(spotters, fields[0]); };
         const auto frequency = [&]() -> const QString& {
             return frequencies.get(fields[1], [&] { return pageFrequency(DecodeEntities(fields[1])); });
         };
-        const auto place = [&]() -> const QString& { return decodedOnce(places, fields[3]); };
-        const auto time = [&]() -> const QString& {
-            return times.get(fields[4], [&] { return DecodeEntities(timeText(fields[4])); });
+        const auto place = [&]() -> const KeptText& { return decodedOnce(places, fields[3]); };
+        const auto time = [&]() -> const KeptText& {
+            return times.get(fields[4], [&] { return keptText(list, DecodeEntities(timeText(fields[4]))); });
         };
-        const auto date = [&]() -> const QString& { return decodedOnce(dates, fields[5]); };
+        const auto date = [&]() -> const KeptText& { return decodedOnce(dates, fields[5]); };
         if (read == 6) {
-            const QString& county = place();
-            const SpotModeMemo::Values& mode = spotModes.get(frequency(), county);
-            list.AddRow(SpotRow{DecodeEntities(fields[2]), date(), time(), county, mode.frequency, mode.mode, mode.subMode,
-                                mode.modeParsed, spotter(), number});
+            const KeptText& county = place();
+            const SpotModeMemo::Values& mode = spotModes.get(frequency(), county.text);
+            list.AddRow(DecodeEntities(fields[2]),
+                        colSpots::RowTexts{date().id, time().id, county.id, mode.frequency, mode.mode, mode.subMode, mode.modeParsed,
+                                           spotter().id},
+                        number);
             workingSpotBehind = true;
             return;
         }
@@ -1067,16 +1182,16 @@ bool SpotPages::ParseSpotsORSEMAY(const QString& text)
         workingSpotBehind = false;
         spot.setSpotNumber(number);
         if (read > 0)
-            spot.setSpotter(spotter());
+            spot.setSpotter(spotter().text);
         if (read > 1)
             spot.setFrequency(frequency());
         if (read > 2)
             spot.setCalls(DecodeEntities(fields[2]));
         if (read > 3)
-            spot.setCountyState(place());
+            spot.setCountyState(place().text);
         if (read > 4)
-            spot.setSpotTime(time());
-        throw ParseFailure{QStringLiteral("Spot %1 of the page has no \"%2\" field.").arg(number).arg(QStringView(OrsemayMarkers[read]))};
+            spot.setSpotTime(time().text);
+        throw ParseFailure{QStringLiteral("Spot %1 of the page has no \"%2\" field.").arg(number).arg(OrsemayMarkers[read].text())};
     };
     try {
         int number = 0;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spots/WebSpotHighlight.h"
+#include "core/Session.h"
+#include "platform/SqliteDatabase.h"
 
 #include "directory/CountyHunterDirectory.h"
 #include "needs/NeedsEngine.h"
@@ -52,6 +54,8 @@ Outcome HighlightWebSpotNeeds(Session& session, const SpotOptionMenus& menus, co
 {
     Outcome out;
     out.rows.resize(in.rowCount);
+    // Every row asks the same few questions of the log: each is parsed once for the pass.
+    const SqliteDatabase::StatementReuse reuse(session.logDb());
     NeedsEngine& engine = NeedsState::of(session).engine();
     SpotNeedCheck needs(session, engine);
     const QString userCall = engine.MyCall();

@@ -11,22 +11,52 @@ std::shared_ptr<clsSpot> colSpots::Add(const QString& Calls, const QString& Spot
 {
     auto spot = std::make_shared<clsSpot>();
     spot->setRow(SpotRow{Calls, SpotDate, SpotTime, CountyState, Frequency, Mode, SubMode, ModeParsed, Spotter, SpotID});
-    return m_list.add(Entry{{}, std::move(spot)}, sKey).spot;
+    return m_list.add(Entry{{}, {}, 0, std::move(spot)}, sKey).spot;
 }
 
-void colSpots::AddRow(SpotRow row)
+void colSpots::AddRow(const SpotRow& row)
 {
-    row.frequency = clsSpot::KeptFrequency(std::move(row.frequency));
-    m_list.add(Entry{std::move(row), nullptr}, {});
+    const RowTexts texts{KeepText(row.spotDate), KeepText(row.spotTime), KeepText(row.countyState), KeepFrequency(row.frequency),
+                         KeepText(row.mode),     KeepText(row.subMode),  KeepText(row.modeParsed),  KeepText(row.spotter)};
+    AddRow(row.calls, texts, row.spotNumber);
+}
+
+void colSpots::AddRow(QString calls, const RowTexts& texts, qint32 spotNumber)
+{
+    m_list.add(Entry{std::move(calls), texts, spotNumber, nullptr}, {});
+}
+
+colSpots::TextId colSpots::KeepText(QString text)
+{
+    if (text.isNull())
+        return 0;
+    m_texts.append(std::move(text));
+    return TextId(m_texts.size() - 1);
+}
+
+colSpots::TextId colSpots::KeepFrequency(QString frequency)
+{
+    return KeepText(clsSpot::KeptFrequency(std::move(frequency)));
+}
+
+SpotRow colSpots::rowOf(const Entry& entry) const
+{
+    if (entry.spot)
+        return entry.spot->row();
+    const RowTexts& t = entry.texts;
+    return SpotRow{entry.calls,          m_texts.at(t.spotDate), m_texts.at(t.spotTime),   m_texts.at(t.countyState),
+                   m_texts.at(t.frequency), m_texts.at(t.mode), m_texts.at(t.subMode), m_texts.at(t.modeParsed),
+                   m_texts.at(t.spotter), entry.spotNumber};
 }
 
 const std::shared_ptr<clsSpot>& colSpots::made(const Entry& entry) const
 {
     if (!entry.spot) {
-        entry.spot = std::make_shared<clsSpot>();
-        entry.spot->setRow(entry.row);
+        auto spot = std::make_shared<clsSpot>();
+        spot->setRow(rowOf(entry));
         // The record holds the values from now on.
-        entry.row = {};
+        entry.spot = std::move(spot);
+        entry.calls = {};
     }
     return entry.spot;
 }
@@ -43,8 +73,7 @@ std::shared_ptr<clsSpot> colSpots::Item(const QString& key) const
 
 SpotRow colSpots::Row(int index) const
 {
-    const Entry& entry = m_list.at(index - 1);
-    return entry.spot ? entry.spot->row() : entry.row;
+    return rowOf(m_list.at(index - 1));
 }
 
 void colSpots::Remove(int index)

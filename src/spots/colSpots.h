@@ -9,10 +9,19 @@
 // A list of spots in the order they were added, each filed under a key or under none (the page
 // parsers file every spot without one). Positions count from 1. A spot added as a row is kept
 // as its values, and its record is made the first time it is asked for; from then on the record
-// is the spot, changes and all.
+// is the spot, changes and all. A row's texts other than its calls are kept once in the list for
+// all the rows that hold them (a page repeats its dates, places and spotters row after row).
 class colSpots
 {
 public:
+    // A text kept by the list; 0 is the null text.
+    using TextId = qint32;
+    // The ids of a row's texts other than its calls, by the fields of SpotRow.
+    struct RowTexts
+    {
+        TextId spotDate = 0, spotTime = 0, countyState = 0, frequency = 0, mode = 0, subMode = 0, modeParsed = 0, spotter = 0;
+    };
+
     colSpots();
     ~colSpots();
 
@@ -23,7 +32,14 @@ public:
                                  const QString& SubMode, const QString& ModeParsed, const QString& Spotter,
                                  qint32 SpotID, const QString& sKey = {});
     // Files a spot of the row's values under none, its record made when first asked for.
-    void AddRow(SpotRow row);
+    void AddRow(const SpotRow& row);
+    // The same with texts kept before: each id given by KeepText (the frequency's by
+    // KeepFrequency) of this list.
+    void AddRow(QString calls, const RowTexts& texts, qint32 spotNumber);
+    // Keeps a text for the rows to come and gives its id; each call keeps one more text.
+    TextId KeepText(QString text);
+    // The same for a frequency, with the "." rule a spot keeps its frequency by.
+    TextId KeepFrequency(QString frequency);
     // By position from 1, or by key; std::out_of_range when there is none.
     std::shared_ptr<clsSpot> Item(int index) const;
     std::shared_ptr<clsSpot> Item(const QString& key) const;
@@ -64,10 +80,15 @@ public:
 private:
     struct Entry
     {
-        mutable SpotRow row;                   // the values until the record is made
+        // The values until the record is made.
+        mutable QString calls;
+        RowTexts texts;
+        qint32 spotNumber = 0;
         mutable std::shared_ptr<clsSpot> spot; // the record, once asked for
     };
     const std::shared_ptr<clsSpot>& made(const Entry& entry) const;
+    SpotRow rowOf(const Entry& entry) const;
 
     KeyedList<Entry> m_list{"spot"};
+    QList<QString> m_texts{QString()};
 };

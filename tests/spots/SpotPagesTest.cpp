@@ -850,6 +850,52 @@ TEST(SpotCells, TableCellIsReadAndCutOnlyWhenThere)
     EXPECT_EQ(closedFirst, QStringLiteral("a</td><td>b</td>"));
 }
 
+struct MarkerPlaceCase {
+    const char* name;
+    const char* before; // what stands before the cell, padded in front from none to many characters
+    const char* cell;   // the cell, its value written as %1
+    const char* field;  // the second-site field read, or none for a plain table cell
+    const char* value;
+    const char* written = nullptr; // the value as the cell writes it, when not as read
+};
+
+// A cell is found wherever it stands in the text (at the start, in the middle of a stretch the
+// search takes in at once, at the very end), its tags in any case and after tags that look like
+// them, and the text is cut after it as the page reader cuts it.
+TEST(SpotCells, CellsAreFoundAtEveryPlaceAndInAnyCase)
+{
+    const MarkerPlaceCase cases[] = {
+        {"PlainCell", "", "<td>%1</td>", nullptr, "W2DEF"},
+        {"CellInCapitals", "", "<TD>%1</Td>", nullptr, "W2DEF"},
+        {"EmptyCell", "", "<td>%1</td>", nullptr, ""},
+        {"AfterTagsLikeTheEnd", "</tb></t d><tr>", "<td>%1</td>", nullptr, "W2DEF"},
+        {"TagsInsideTheCell", "", "<td>%1</td>", nullptr, "<b>W2DEF</b></tx>"},
+        {"LettersBeyondAscii", "\xc3\xb1</\xc3\xb1d>", "<td>%1</td>", nullptr, "Do\xc3\xb1" "a Ana, NM"},
+        {"Spotter", "<a href=x.php?", "<td><a href=spotter.php?Spotter=%1>%1</a></td>", "Spotter=", "W2DEF"},
+        {"SpotterInCapitalsAfterOtherParameters", "<a href=x.php?a=1&spotte=2&", "<td><a href=spotter.php?SPOTTER=%1>%1</a></td>",
+         "Spotter=", "W2DEF"},
+        {"SpotterWithALongS", "", "<td><a href=spotter.php?\xc5\xbfpotter=%1>%1</a></td>", "Spotter=", "W2DEF"},
+        {"Frequency", "fqmin=1&", "<td><a href=band.php?FqMax=7.188&fqmin=0>%1</a></td>", "fqmax=", "7.188"},
+        {"Call", "<a href=x.php?cal=1>", "<td><a href=lookup.php?Call=%1>%1</a></td>", "call=", "K1ABC"},
+        {"Date", "</t d>", "<td>%1</TD>", "Date", "2026-12-13"},
+        {"ShortDateWithALinkEnd", "", "<td>%1</td>", "Date", "-13", "-</A>13"},
+        {"ShortPlaceWithALinkEnd", "", "<td>%1</td>", "County", "Ada", "A</a>da"},
+    };
+    for (const MarkerPlaceCase& c : cases) {
+        const QString value = QString::fromUtf8(c.value);
+        const QString cell = QString::fromUtf8(c.cell).replace(QStringLiteral("%1"), c.written ? QString::fromUtf8(c.written) : value);
+        for (int padding = 0; padding <= 19; ++padding) {
+            for (const QString& after : {QString(), QStringLiteral("z"), QStringLiteral("<td>rest</td>"), QString(13, QLatin1Char('z'))}) {
+                SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(padding) + " characters, followed by '" + after.toStdString() + "'");
+                QString text = QString(padding, QLatin1Char('x')) + QString::fromUtf8(c.before) + cell + after;
+                const std::optional<QString> read = c.field ? SpotPages::GetORSEMAYField(text, QString::fromUtf8(c.field)) : SpotPages::GetTableCell(text);
+                ASSERT_EQ(read, value);
+                EXPECT_EQ(text, after);
+            }
+        }
+    }
+}
+
 } // namespace
 
 } // namespace spot_pages_test
