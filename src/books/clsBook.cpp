@@ -916,7 +916,7 @@ clsBook::EntryRunKeys* clsBook::entryRunKeys()
     EntryRunKeys& keys = m_entryRunKeys[&log];
     // A connection opened again at the same address is another log.
     if (keys.log.lock() != log.lifetime().lock())
-        keys = EntryRunKeys{log.lifetime(), {}, false, {}, {}, {}};
+        keys = EntryRunKeys{log.lifetime(), {}, false, {}, {}, {}, {}, {}};
     return &keys;
 }
 
@@ -1338,7 +1338,15 @@ bool clsBook::ownRun() const
 
 std::vector<clsBook::PlannedBook>& clsBook::bookPlan(const std::shared_ptr<colBooks>& books, bool byTable, RunPlan& single)
 {
-    RunPlan& plan = ownRun() ? (byTable ? m_run->byTable : m_run->byName) : single;
+    RunPlan* entries = nullptr;
+    if (!ownRun() && byTable) {
+        if (EntryRunKeys* run = entryRunKeys()) {
+            if (!run->plan)
+                run->plan = std::make_shared<RunPlan>();
+            entries = run->plan.get();
+        }
+    }
+    RunPlan& plan = ownRun() ? (byTable ? m_run->byTable : m_run->byName) : entries ? *entries : single;
     if (plan.list != books) {
         plan.books.clear();
         for (const auto& entry : *books) {
@@ -1355,13 +1363,15 @@ std::vector<clsBook::PlannedBook>& clsBook::bookPlan(const std::shared_ptr<colBo
 int clsBook::bandModePair()
 {
     // A plan made for one QSO asks of its one pair.
-    if (!ownRun())
+    EntryRunKeys* entries = ownRun() ? nullptr : entryRunKeys();
+    if (!ownRun() && !entries)
         return 0;
+    auto& pairs = entries ? entries->bandModes : m_run->bandModes;
     const clsQSO& q = qso();
     const QPair<QString, QString> key(q.storedBand(), q.Mode());
-    auto known = m_run->bandModes.constFind(key);
-    if (known == m_run->bandModes.cend())
-        known = m_run->bandModes.insert(key, int(m_run->bandModes.size()));
+    auto known = pairs.constFind(key);
+    if (known == pairs.cend())
+        known = pairs.insert(key, int(pairs.size()));
     return *known;
 }
 
