@@ -2252,25 +2252,35 @@ QList<QsoBookPosting::SavedRow> clsBook::RowsOf(const QList<qint64>& counties, c
 {
     QList<SavedRow> saved;
     keepStatements();
+    SqliteDatabase& log = db();
+    // The keys' values and marks, made once for every book.
+    QVariantList countyValues;
+    QVariantList callValues;
+    for (qint64 k : counties)
+        countyValues << k;
+    for (qint64 k : callIds)
+        callValues << k;
+    const QString countyMarks = placeholders(counties.size());
+    const QString callMarks = placeholders(callIds.size());
     for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-        const QList<qint64>& keys = b.kind == Kind::CallKeyed ? callIds : counties;
-        if (keys.isEmpty() || !LogTableCache::exists(db(), b.table))
+        const bool byCall = b.kind == Kind::CallKeyed;
+        const QVariantList& values = byCall ? callValues : countyValues;
+        if (values.isEmpty() || !LogTableCache::exists(log, b.table))
             continue;
         // Every column of the table in its order, named by the statement itself.
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
-                                              .arg(SchemaNames::QuoteTableName(b.table), b.keyColumn(), placeholders(keys.size())));
+        SqliteStatement st = log.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
+                                             .arg(SchemaNames::QuoteTableName(b.table), b.keyColumn(), byCall ? callMarks : countyMarks));
         QStringList columns;
-        for (int i = 0; i < st.columnCount(); ++i)
+        const int count = st.columnCount();
+        for (int i = 0; i < count; ++i)
             columns << st.columnName(i);
-        QVariantList values;
-        for (qint64 k : keys)
-            values << k;
         st.bindAll(values);
         while (st.step()) {
             SavedRow row{b.table, columns, {}};
-            for (int i = 0; i < columns.size(); ++i)
+            row.values.reserve(count);
+            for (int i = 0; i < count; ++i)
                 row.values << st.value(i);
-            saved << row;
+            saved << std::move(row);
         }
     }
     return saved;

@@ -76,12 +76,19 @@ void ensureTable(SqliteDatabase& log) { ensureTable(log, TeamPostingRecovery::Ta
 void writeBookRows(SqliteDatabase& log, const TeamPostingRecovery::Posting& posting)
 {
     ensureTable(log, TeamPostingRecovery::BookRowsTableName);
-    const QString insert = QStringLiteral("INSERT INTO %1 ([Token], [Book Table], [Row]) VALUES (?, ?, ?)").arg(BookRowsTable);
-    log.exec(insert, {posting.token, QString(), TeamPostingBookRows::keysText(posting.bookCounties, posting.bookStations)});
+    // One statement for the posting's few hundred rows, the token bound once.
+    SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO %1 ([Token], [Book Table], [Row]) VALUES (?, ?, ?)").arg(BookRowsTable));
+    insert.bind(1, posting.token);
+    const auto write = [&](const QString& table, const QString& text) {
+        insert.bind(2, table);
+        insert.bindText(3, text);
+        insert.run();
+    };
+    write(QString(), TeamPostingBookRows::keysText(posting.bookCounties, posting.bookStations));
     for (const QsoBookPosting::SavedRow& row : posting.bookRows)
-        log.exec(insert, {posting.token, row.table, TeamPostingBookRows::rowText(row)});
+        write(row.table, TeamPostingBookRows::rowText(row));
     for (const QsoBookPosting::SavedRow& row : posting.qsoRows)
-        log.exec(insert, {posting.token, row.table, TeamPostingBookRows::rowText(row)});
+        write(row.table, TeamPostingBookRows::rowText(row));
 }
 
 TeamPostingBookRows::Saved readBookRows(SqliteDatabase& log, const QString& token)
