@@ -213,10 +213,11 @@ void TeamPostingRecovery::WriteMark(SqliteDatabase& posterLog, const Posting& po
     insertRow(posterLog, posting, 0, 0);
 }
 
-void TeamPostingRecovery::Clear(SqliteDatabase& log, const QString& token)
+namespace {
+
+// The posting's rows of the tables named, in a transaction of their own.
+void clearTables(SqliteDatabase& log, const QString& token, bool pending, bool bookRows)
 {
-    const bool pending = hasTable(log);
-    const bool bookRows = hasBookRows(log);
     if (!pending && !bookRows)
         return;
     Transaction tx(log);
@@ -225,6 +226,21 @@ void TeamPostingRecovery::Clear(SqliteDatabase& log, const QString& token)
     if (bookRows)
         log.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] = ?").arg(BookRowsTable), {token});
     tx.commit();
+}
+
+} // namespace
+
+void TeamPostingRecovery::Clear(SqliteDatabase& log, const QString& token)
+{
+    clearTables(log, token, hasTable(log), hasBookRows(log));
+}
+
+void TeamPostingRecovery::ClearWritten(SqliteDatabase& mateLog, SqliteDatabase& posterLog, const Posting& posting)
+{
+    // The tables are there: the posting wrote into them. His rows go first, so one left over
+    // here is a mark without pending rows, which the next sign-in clears too.
+    clearTables(mateLog, posting.token, true, posting.booksSaved || !posting.qsoRows.isEmpty());
+    clearTables(posterLog, posting.token, true, false);
 }
 
 void TeamPostingRecovery::Undo(const QString& token, const QList<QPair<qint64, qint64>>& qsos)
