@@ -29,10 +29,9 @@ bool clsBook::IsBingoCall()
 {
     const clsQSO& q = qso();
     const qint64 worked = lookUp();
-    // An import run counts the stars from the award dates it keeps.
-    if (const std::optional<int> stars = starsFromRun(worked, q.LogDate()))
-        return CountyHunters::BingoLettersFit(q.LogCall(), hisCountyName()) || *stars > 0;
-    return CountyHunters::IsBingoCall(m_session, worked, q.LogCall(), q.LogDate(), hisCountyName());
+    // The station's stars as the QSO's other books ask for them: once a posting (an import run
+    // counts them from the award dates it keeps).
+    return CountyHunters::BingoLettersFit(q.LogCall(), hisCountyName()) || holdsStar(worked);
 }
 
 bool clsBook::CallSuffixHasCountyInitial(const QString& call, const QString& county)

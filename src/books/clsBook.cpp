@@ -916,7 +916,7 @@ clsBook::EntryRunKeys* clsBook::entryRunKeys()
     EntryRunKeys& keys = m_entryRunKeys[&log];
     // A connection opened again at the same address is another log.
     if (keys.log.lock() != log.lifetime().lock())
-        keys = EntryRunKeys{log.lifetime(), {}, false, {}, {}, {}};
+        keys = EntryRunKeys{log.lifetime(), {}, false, {}, {}, {}, {}, {}};
     return &keys;
 }
 
@@ -1338,7 +1338,15 @@ bool clsBook::ownRun() const
 
 std::vector<clsBook::PlannedBook>& clsBook::bookPlan(const std::shared_ptr<colBooks>& books, bool byTable, RunPlan& single)
 {
-    RunPlan& plan = ownRun() ? (byTable ? m_run->byTable : m_run->byName) : single;
+    RunPlan* entries = nullptr;
+    if (!ownRun() && byTable) {
+        if (EntryRunKeys* run = entryRunKeys()) {
+            if (!run->plan)
+                run->plan = std::make_shared<RunPlan>();
+            entries = run->plan.get();
+        }
+    }
+    RunPlan& plan = ownRun() ? (byTable ? m_run->byTable : m_run->byName) : entries ? *entries : single;
     if (plan.list != books) {
         plan.books.clear();
         for (const auto& entry : *books) {
@@ -1355,13 +1363,15 @@ std::vector<clsBook::PlannedBook>& clsBook::bookPlan(const std::shared_ptr<colBo
 int clsBook::bandModePair()
 {
     // A plan made for one QSO asks of its one pair.
-    if (!ownRun())
+    EntryRunKeys* entries = ownRun() ? nullptr : entryRunKeys();
+    if (!ownRun() && !entries)
         return 0;
+    auto& pairs = entries ? entries->bandModes : m_run->bandModes;
     const clsQSO& q = qso();
     const QPair<QString, QString> key(q.storedBand(), q.Mode());
-    auto known = m_run->bandModes.constFind(key);
-    if (known == m_run->bandModes.cend())
-        known = m_run->bandModes.insert(key, int(m_run->bandModes.size()));
+    auto known = pairs.constFind(key);
+    if (known == pairs.cend())
+        known = pairs.insert(key, int(pairs.size()));
     return *known;
 }
 
@@ -2263,25 +2273,35 @@ QList<QsoBookPosting::SavedRow> clsBook::RowsOf(const QList<qint64>& counties, c
 {
     QList<SavedRow> saved;
     keepStatements();
+    SqliteDatabase& log = db();
+    // The keys' values and marks, made once for every book.
+    QVariantList countyValues;
+    QVariantList callValues;
+    for (qint64 k : counties)
+        countyValues << k;
+    for (qint64 k : callIds)
+        callValues << k;
+    const QString countyMarks = placeholders(counties.size());
+    const QString callMarks = placeholders(callIds.size());
     for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-        const QList<qint64>& keys = b.kind == Kind::CallKeyed ? callIds : counties;
-        if (keys.isEmpty() || !LogTableCache::exists(db(), b.table))
+        const bool byCall = b.kind == Kind::CallKeyed;
+        const QVariantList& values = byCall ? callValues : countyValues;
+        if (values.isEmpty() || !LogTableCache::exists(log, b.table))
             continue;
         // Every column of the table in its order, named by the statement itself.
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
-                                              .arg(SchemaNames::QuoteTableName(b.table), b.keyColumn(), placeholders(keys.size())));
+        SqliteStatement st = log.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
+                                             .arg(SchemaNames::QuoteTableName(b.table), b.keyColumn(), byCall ? callMarks : countyMarks));
         QStringList columns;
-        for (int i = 0; i < st.columnCount(); ++i)
+        const int count = st.columnCount();
+        for (int i = 0; i < count; ++i)
             columns << st.columnName(i);
-        QVariantList values;
-        for (qint64 k : keys)
-            values << k;
         st.bindAll(values);
         while (st.step()) {
             SavedRow row{b.table, columns, {}};
-            for (int i = 0; i < columns.size(); ++i)
+            row.values.reserve(count);
+            for (int i = 0; i < count; ++i)
                 row.values << st.value(i);
-            saved << row;
+            saved << std::move(row);
         }
     }
     return saved;

@@ -351,6 +351,9 @@ private:
         bool late = false;
         QSet<qint64> settled;
     };
+    // The list of books as a run posts it (see bookPlan).
+    struct PlannedBook;
+    struct RunPlan;
     // What a run of entries (StartRun to EndRun) knows of one log: the counties and stations a
     // QSO of the run shares with no later QSO, and the latest moment of the run's QSOs there. A
     // QSO of the run at that moment or later comes after every QSO the run stored before it (a
@@ -364,6 +367,10 @@ private:
         QSet<qint64> stations;
         // The YL/OM pair rule's days of each county, told of each QSO the run stores.
         std::unordered_map<qint64, YlomBooks::CountyMobiles> mobiles;
+        // The log's list of books as the run posts it, made at its first QSO, and the band and
+        // mode pairs of the run's QSOs there, each by its place.
+        std::shared_ptr<RunPlan> plan;
+        QHash<QPair<QString, QString>, int> bandModes;
     };
     LoggedLate loggedLate(const clsQSO& qso, EntryRunKeys* run = nullptr);
     // The same of a stored QSO in this state, against the QSOs with an ID below holdersBelow;
@@ -537,8 +544,6 @@ private:
     QString postedTable() const { return m_named ? m_named->tableName : QString(); }
     QHash<QString, CountyStatements> m_countyStatements;
     // What an open posting run keeps (see PostingRun).
-    struct PlannedBook;
-    struct RunPlan;
     struct RunMemory;
     struct RunCounties;
     std::unique_ptr<RunMemory> m_run;
@@ -608,9 +613,11 @@ private:
     // A posting run open on the current call's log.
     bool ownRun() const;
     // The list as it is posted, each book by its name or by its table's name, with its filter:
-    // kept by a run of the log's own call (made once a list), made afresh into single otherwise.
+    // kept by a run of the log's own call (made once a list) and, by its table's name, by a run
+    // of entries for each log; made afresh into single otherwise.
     std::vector<PlannedBook>& bookPlan(const std::shared_ptr<colBooks>& books, bool byTable, RunPlan& single);
-    // The place of the held QSO's band and mode among the run's pairs (0 outside a run).
+    // The place of the held QSO's band and mode among the run's pairs (0 outside a run; a run of
+    // entries counts each log's pairs apart).
     int bandModePair();
     // The planned book's table is there and its filter takes the held QSO's band and mode
     // (asked once a pair and plan).

@@ -465,8 +465,7 @@ void FixedEntryPosting::clearRecords(const TeamPostingRecovery::Posting& record,
     // Both logs are committed; the records only matter to a crash before this. His go first, so
     // one left over here is a mark without pending rows, which the next sign-in clears too.
     try {
-        TeamPostingRecovery::Clear(m_session.logDb(mateCall), record.token);
-        TeamPostingRecovery::Clear(m_session.logDb(), record.token);
+        TeamPostingRecovery::ClearWritten(m_session.logDb(mateCall), m_session.logDb(), record);
     } catch (const std::exception&) {
     }
 }

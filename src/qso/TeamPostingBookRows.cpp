@@ -11,7 +11,7 @@ namespace TeamPostingBookRows {
 namespace {
 
 // A saved value keeps its storage class: "n" null, "i" integer, "r" real, "t" text.
-QJsonValue encode(const QVariant& v)
+QString encode(const QVariant& v)
 {
     if (v.isNull())
         return QStringLiteral("n");
@@ -28,6 +28,40 @@ QJsonValue encode(const QVariant& v)
     default:
         return QStringLiteral("t") + v.toString();
     }
+}
+
+// The text as a JSON string: quotes, backslashes, control characters and lone surrogates
+// escaped, everything else as it is. A posting saves a few hundred rows, each with a few dozen
+// texts, so they are written straight into the row's text.
+void appendJsonString(QString& out, const QString& text)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += QLatin1Char('"');
+    const qsizetype n = text.size();
+    const QChar* const chars = text.constData();
+    // Characters that need no escape go in as runs.
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        bool escaped = c < 0x20 || c == u'"' || c == u'\\';
+        if (QChar::isHighSurrogate(c))
+            escaped = !(i + 1 < n && QChar::isLowSurrogate(chars[i + 1].unicode()));
+        else if (QChar::isLowSurrogate(c))
+            escaped = !(i > 0 && QChar::isHighSurrogate(chars[i - 1].unicode()));
+        if (!escaped)
+            continue;
+        out.append(chars + plain, i - plain);
+        plain = i + 1;
+        if (c == u'"' || c == u'\\') {
+            const char escape[] = {'\\', char(c)};
+            out += QLatin1StringView(escape, sizeof escape);
+        } else {
+            const char escape[] = {'\\', 'u', Hex[(c >> 12) & 0xF], Hex[(c >> 8) & 0xF], Hex[(c >> 4) & 0xF], Hex[c & 0xF]};
+            out += QLatin1StringView(escape, sizeof escape);
+        }
+    }
+    out.append(chars + plain, n - plain);
+    out += QLatin1Char('"');
 }
 
 QVariant decode(const QString& cell)
@@ -85,16 +119,23 @@ QString keysText(const QList<qint64>& counties, const QList<qint64>& stations)
 
 QString rowText(const QsoBookPosting::SavedRow& row)
 {
-    QJsonArray columns;
-    QJsonArray values;
-    for (const QString& c : row.columns)
-        columns << c;
-    for (const QVariant& v : row.values)
-        values << encode(v);
-    QJsonObject o;
-    o.insert(QStringLiteral("columns"), columns);
-    o.insert(QStringLiteral("values"), values);
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    // {"columns":[...],"values":[...]}, as a compact JSON document writes the object.
+    QString out;
+    out.reserve(32 + row.columns.size() * 24);
+    out += QLatin1String("{\"columns\":[");
+    for (qsizetype i = 0; i < row.columns.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        appendJsonString(out, row.columns.at(i));
+    }
+    out += QLatin1String("],\"values\":[");
+    for (qsizetype i = 0; i < row.values.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        appendJsonString(out, encode(row.values.at(i)));
+    }
+    out += QLatin1String("]}");
+    return out;
 }
 
 Saved read(const QList<QPair<QString, QString>>& rows)

@@ -76,12 +76,19 @@ void ensureTable(SqliteDatabase& log) { ensureTable(log, TeamPostingRecovery::Ta
 void writeBookRows(SqliteDatabase& log, const TeamPostingRecovery::Posting& posting)
 {
     ensureTable(log, TeamPostingRecovery::BookRowsTableName);
-    const QString insert = QStringLiteral("INSERT INTO %1 ([Token], [Book Table], [Row]) VALUES (?, ?, ?)").arg(BookRowsTable);
-    log.exec(insert, {posting.token, QString(), TeamPostingBookRows::keysText(posting.bookCounties, posting.bookStations)});
+    // One statement for the posting's few hundred rows, the token bound once.
+    SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO %1 ([Token], [Book Table], [Row]) VALUES (?, ?, ?)").arg(BookRowsTable));
+    insert.bind(1, posting.token);
+    const auto write = [&](const QString& table, const QString& text) {
+        insert.bind(2, table);
+        insert.bindText(3, text);
+        insert.run();
+    };
+    write(QString(), TeamPostingBookRows::keysText(posting.bookCounties, posting.bookStations));
     for (const QsoBookPosting::SavedRow& row : posting.bookRows)
-        log.exec(insert, {posting.token, row.table, TeamPostingBookRows::rowText(row)});
+        write(row.table, TeamPostingBookRows::rowText(row));
     for (const QsoBookPosting::SavedRow& row : posting.qsoRows)
-        log.exec(insert, {posting.token, row.table, TeamPostingBookRows::rowText(row)});
+        write(row.table, TeamPostingBookRows::rowText(row));
 }
 
 TeamPostingBookRows::Saved readBookRows(SqliteDatabase& log, const QString& token)
@@ -206,10 +213,11 @@ void TeamPostingRecovery::WriteMark(SqliteDatabase& posterLog, const Posting& po
     insertRow(posterLog, posting, 0, 0);
 }
 
-void TeamPostingRecovery::Clear(SqliteDatabase& log, const QString& token)
+namespace {
+
+// The posting's rows of the tables named, in a transaction of their own.
+void clearTables(SqliteDatabase& log, const QString& token, bool pending, bool bookRows)
 {
-    const bool pending = hasTable(log);
-    const bool bookRows = hasBookRows(log);
     if (!pending && !bookRows)
         return;
     Transaction tx(log);
@@ -218,6 +226,21 @@ void TeamPostingRecovery::Clear(SqliteDatabase& log, const QString& token)
     if (bookRows)
         log.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] = ?").arg(BookRowsTable), {token});
     tx.commit();
+}
+
+} // namespace
+
+void TeamPostingRecovery::Clear(SqliteDatabase& log, const QString& token)
+{
+    clearTables(log, token, hasTable(log), hasBookRows(log));
+}
+
+void TeamPostingRecovery::ClearWritten(SqliteDatabase& mateLog, SqliteDatabase& posterLog, const Posting& posting)
+{
+    // The tables are there: the posting wrote into them. His rows go first, so one left over
+    // here is a mark without pending rows, which the next sign-in clears too.
+    clearTables(mateLog, posting.token, true, posting.booksSaved || !posting.qsoRows.isEmpty());
+    clearTables(posterLog, posting.token, true, false);
 }
 
 void TeamPostingRecovery::Undo(const QString& token, const QList<QPair<qint64, qint64>>& qsos)

@@ -70,6 +70,9 @@ public:
     static void WriteMark(SqliteDatabase& posterLog, const Posting& posting);
     // Removes the records of a posting from one log, in a transaction of its own.
     static void Clear(SqliteDatabase& log, const QString& token);
+    // The same for a posting whose records were just written and committed in both logs (the
+    // tables WritePending and WriteMark wrote are known to be there): his log first, then mine.
+    static void ClearWritten(SqliteDatabase& mateLog, SqliteDatabase& posterLog, const Posting& posting);
 
     // Takes a posting back from the current call's log: its QSOs with their flags, problems,
     // cards and book credits, and its pending rows, in one transaction; the QSOs it changed get

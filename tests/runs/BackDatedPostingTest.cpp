@@ -300,6 +300,52 @@ TEST_F(BackDatedPostingTest, EntriesPostedInOneRunAreAsRecalculateMakesThem)
     }
 }
 
+// A run of entries on several bands and modes passes each QSO through each book's band and mode
+// filter as a QSO posted alone does: books filtered to a band or a mode of one QSO of the run take
+// that QSO and none of the others, and every run ends with the books Recalculate makes.
+TEST_F(BackDatedPostingTest, EntriesOfOneRunPassEachBooksFilterAsRecalculateDoes)
+{
+    clsSettings& settings = session().userSettings();
+    const QString call = session().currentCall();
+    settings.SaveBookFilter(call, QStringLiteral("5 Mode"), clsSettings::FilterKind::Band, QStringLiteral("40"));
+    settings.SaveBookFilter(call, QStringLiteral("Mobile To Mobile"), clsSettings::FilterKind::Mode, QStringLiteral("CW"));
+    settings.SaveBookFilter(call, QStringLiteral("5 Band"), clsSettings::FilterKind::Mode, QStringLiteral("SSB"));
+    settings.SaveBookFilter(call, QStringLiteral("20 Meters"), clsSettings::FilterKind::Mode, QStringLiteral("CW"));
+    settings.SaveBookFilter(call, QStringLiteral("USA - QRP"), clsSettings::FilterKind::Band, QStringLiteral("20"));
+    AwardBookState::of(session()).filter().LoadFilters(session());
+
+    QList<QList<Logged>> runs = {
+        // Each QSO on a pair of its own: the first one's pair passes filters the others fail.
+        {{"W2DEF", Ids::VaFairfax, june(15), "09:00", "40", "SSB", "M", "M"},
+         {"N3GHI", Ids::VaArlington, june(15), "09:05", "20", "CW", "M", "M"},
+         {"KD4XYZ", Ids::MdMontgomery, june(15), "09:10", "20", "SSB", "M", "M"},
+         {"W2DEF", Ids::IaOsceola, june(15), "09:15", "40", "CW", "M", "M"}},
+        // The same pairs again, in another order, and back to the first.
+        {{"N3GHI", Ids::VaFairfax, june(16), "10:00", "20", "CW", "F", "M"},
+         {"KD4XYZ", Ids::VaArlington, june(16), "10:05", "40", "SSB", "F", "M"},
+         {"W2DEF", Ids::MdMontgomery, june(16), "10:10", "20", "CW", "F", "M"}},
+    };
+    const QList<Logged> mixed = scrambled(9, 36);
+    for (qsizetype i = 0; i < mixed.size(); i += 6)
+        runs << mixed.mid(i, 6);
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        SCOPED_TRACE("run " + std::to_string(r + 1));
+        QList<FixedEntryPosting::Entry> entries;
+        for (const Logged& l : std::as_const(runs[r]))
+            entries << entryOf(l);
+        saved.clearLines();
+        EXPECT_EQ(FixedEntryPosting(session(), nullptr).PostEntries(entries, {}).outcome, FixedEntryPosting::Outcome::Posted);
+        const BookSnapshot::Books posted = BookSnapshot::Of(db());
+        recalculate();
+        const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
+        for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it)
+            EXPECT_EQ(posted.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
+    }
+    // The filtered books hold QSOs, so the filters were asked.
+    for (const char* table : {"Book - 5 Mode", "Book - 5 Band", "Book -  20 Meters", "Book - Mobile To Mobile"})
+        EXPECT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SchemaNames::QuoteTableName(QLatin1String(table)))).toLongLong(), 0) << table;
+}
+
 // The QSO logged late takes the county from the later holder in the books that keep a county's
 // first QSO, and the box lists them.
 TEST_F(BackDatedPostingTest, TheQsoLoggedLateTakesTheCountyAndTheBoxSaysSo)

@@ -404,12 +404,17 @@ protected:
     {
         int inserted = 0;
         int deleted = 0;
+        // The book rows saved for a take-back.
+        int savedInserted = 0;
+        int savedDeleted = 0;
         static void hook(void* self, int op, const char*, const char* table, sqlite3_int64)
         {
-            if (QString::fromUtf8(table) != Pending)
-                return;
             auto* w = static_cast<Writes*>(self);
-            (op == SQLITE_INSERT ? w->inserted : w->deleted) += 1;
+            const QString name = QString::fromUtf8(table);
+            if (name == Pending)
+                (op == SQLITE_INSERT ? w->inserted : w->deleted) += 1;
+            else if (name == QLatin1String(TeamPostingRecovery::BookRowsTableName))
+                (op == SQLITE_INSERT ? w->savedInserted : w->savedDeleted) += 1;
         }
     };
 };
@@ -434,6 +439,14 @@ TEST_P(PostingRecordsTest, AreWrittenForTheTeamMatesQsosOnlyAndClearedOnceBothAr
     EXPECT_EQ(his.deleted, c.pendingWritten);
     EXPECT_EQ(count(db(), Pending), 0);
     EXPECT_EQ(count(mateLog(), Pending), 0);
+    // His book rows are saved with his QSOs and go with the records; my log saves none.
+    EXPECT_EQ(his.savedInserted > 0, c.pendingWritten > 0);
+    EXPECT_EQ(his.savedDeleted, his.savedInserted);
+    EXPECT_EQ(mine.savedInserted, 0);
+    for (SqliteDatabase* log : {&db(), &mateLog()}) {
+        if (log->tableExists(QLatin1String(TeamPostingRecovery::BookRowsTableName)))
+            EXPECT_EQ(count(*log, QLatin1String(TeamPostingRecovery::BookRowsTableName)), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Postings, PostingRecordsTest,

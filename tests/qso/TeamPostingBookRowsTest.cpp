@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The text a book row saved before a posting for the team mate is kept in: every value comes
+// back with its storage class and its exact text, whatever characters it holds, and the text is
+// a JSON document any reader takes.
+#include "qso/TeamPostingBookRows.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+using SavedRow = QsoBookPosting::SavedRow;
+
+struct OddText
+{
+    const char* name;
+    QString text;
+};
+inline void PrintTo(const OddText& c, std::ostream* os) { *os << c.name; }
+
+const QString LoneHigh = QString(QChar(char16_t(0xD83D)));
+const QString LoneLow = QString(QChar(char16_t(0xDE00)));
+const QString Pair = QString::fromUtf16(u"\U0001F600");
+
+class SavedRowTextTest : public ::testing::TestWithParam<OddText>
+{
+};
+
+TEST_P(SavedRowTextTest, ReadsBackAsSavedAndAsJson)
+{
+    const QString odd = GetParam().text;
+    const SavedRow row{QStringLiteral("Book - 20 Meters"),
+                       {QStringLiteral("County ID"), odd, QStringLiteral("Note"), QStringLiteral("Real"), QStringLiteral("None")},
+                       {QVariant(qint64(1204)), QVariant(odd), QVariant(QString()), QVariant(2.5), QVariant()}};
+    const QString text = TeamPostingBookRows::rowText(row);
+
+    // Any JSON reader finds the column names and each value with its class.
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+    const QJsonObject o = doc.object();
+    ASSERT_EQ(o.size(), 2);
+    const QJsonArray columns = o.value(QStringLiteral("columns")).toArray();
+    const QJsonArray values = o.value(QStringLiteral("values")).toArray();
+    ASSERT_EQ(columns.size(), 5);
+    ASSERT_EQ(values.size(), 5);
+    EXPECT_EQ(columns.at(1).toString(), odd);
+    EXPECT_EQ(values.at(0).toString(), QStringLiteral("i1204"));
+    EXPECT_EQ(values.at(1).toString(), QStringLiteral("t") + odd);
+    EXPECT_EQ(values.at(2).toString(), QStringLiteral("t"));
+    EXPECT_EQ(values.at(3).toString(), QStringLiteral("r2.5"));
+    EXPECT_EQ(values.at(4).toString(), QStringLiteral("n"));
+
+    // The recovery's own reading gives the row back as it was.
+    const TeamPostingBookRows::Saved saved =
+        TeamPostingBookRows::read({{QString(), TeamPostingBookRows::keysText({1204}, {7})}, {row.table, text}});
+    ASSERT_EQ(saved.rows.size(), 1);
+    EXPECT_EQ(saved.rows.at(0).table, row.table);
+    EXPECT_EQ(saved.rows.at(0).columns, row.columns);
+    ASSERT_EQ(saved.rows.at(0).values.size(), 5);
+    EXPECT_EQ(saved.rows.at(0).values.at(0).toLongLong(), 1204);
+    EXPECT_EQ(saved.rows.at(0).values.at(1).toString(), odd);
+    EXPECT_TRUE(saved.rows.at(0).values.at(2).toString().isEmpty());
+    EXPECT_FALSE(saved.rows.at(0).values.at(2).isNull());
+    EXPECT_EQ(saved.rows.at(0).values.at(3).toDouble(), 2.5);
+    EXPECT_TRUE(saved.rows.at(0).values.at(4).isNull());
+    // And the text it is saved in again is the same.
+    EXPECT_EQ(TeamPostingBookRows::rowText(saved.rows.at(0)), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SavedRowTextTest,
+    ::testing::Values(OddText{"Plain", QStringLiteral("W1ABC")}, OddText{"Empty", QString()},
+                      OddText{"Quote", QStringLiteral("O\"Brien \"")}, OddText{"Backslash", QStringLiteral("\\a\\\\b\\")},
+                      OddText{"ControlCharacters", QStringLiteral("tab\tnew\nline\rbell") + QChar(7) + QChar(0x1F)},
+                      OddText{"Nul", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+                      OddText{"Slashes", QStringLiteral("</script> / \\/")},
+                      OddText{"Accents", QString::fromUtf8("Dona Ana, Saint-L\xC3\xA9onard, \xC3\x91")},
+                      OddText{"SurrogatePair", QStringLiteral("smile ") + Pair},
+                      OddText{"LoneHighSurrogate", QStringLiteral("a") + LoneHigh + QStringLiteral("b")},
+                      OddText{"LoneLowSurrogate", LoneLow + QStringLiteral("b")},
+                      OddText{"SwappedPair", LoneLow + LoneHigh},
+                      OddText{"HighAtTheEnd", QStringLiteral("end") + LoneHigh},
+                      OddText{"EscapesBesideAPair", QStringLiteral("\"") + Pair + QStringLiteral("\\") + LoneHigh + Pair}),
+    [](const ::testing::TestParamInfo<OddText>& info) { return std::string(info.param.name); });
+
+} // namespace
