@@ -994,8 +994,8 @@ void frmViewEditCountyHunters::RunRequest()
 
 void frmViewEditCountyHunters::ClearCallsGrid()
 {
-    m_fraCalls->hide();
-    m_grid->hide();
+    // A grid on show stays so while it is filled again: hidden and shown, it would be laid out
+    // and painted twice.
     m_grid->setEnabled(false);
     QStringList titles;
     for (const ColumnSpec& column : CallColumns)
@@ -1037,13 +1037,15 @@ void frmViewEditCountyHunters::PopulateCallsGrid(CountyHunterEditor::Listing lis
     m_txtNumberOfRecords->setText(QString::number(count));
     sizeCallsGrid();
     m_grid->clearSelection();
+    // The rows are laid out now, so the first paint shows them as they stay.
+    m_grid->doItemsLayout();
     m_grid->setEnabled(true);
     SetFrameVisibility({.goTo = true, .viewBy = true, .calls = true});
 }
 
 void frmViewEditCountyHunters::sizeCallsGrid()
 {
-    SizeGridInLayout(m_grid, 3);
+    FitGridInLayout(m_grid, 3);
     m_grid->show();
 }
 
