@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <numeric>
 #include <string>
 
@@ -18,9 +19,12 @@ namespace {
 
 constexpr qsizetype PlaceholderSize = std::char_traits<char>::length(colCountyHunters::PlaceholderKey);
 
-bool isPrivate(const QString& text)
+// A stored mail address that reads "Private" is shown as kept private. View: a QStringView, or
+// the QLatin1StringView of a text read from the load.
+template <typename View>
+bool isPrivate(View text)
 {
-    return text.size() >= 7 && QStringView(text).trimmed().compare(QLatin1String("Private"), Qt::CaseInsensitive) == 0;
+    return text.size() >= 7 && text.trimmed().compare(QLatin1String("Private"), Qt::CaseInsensitive) == 0;
 }
 
 // A call shorter than the placeholder's key is no placeholder: its text is not read.
@@ -71,11 +75,15 @@ QString storedText(const Station& s, int column)
     }
 }
 
-qsizetype storedSize(const Station& s, int column)
+// The length of storedText; sizes, where given, are the lengths of the station's texts in the
+// load, read at once.
+qsizetype storedSize(const Station& s, int column, const DirectoryStations::TextSizes* sizes)
 {
     if (s.entry)
         return storedText(s, column).size();
-    return column == CountyHunterEditor::ColState ? s.stations->state(s.row).size() : s.stations->textSize(s.row, fieldOf(column));
+    if (column == CountyHunterEditor::ColState)
+        return s.stations->state(s.row).size();
+    return sizes ? (*sizes)[size_t(fieldOf(column))] : s.stations->textSize(s.row, fieldOf(column));
 }
 
 QDate silentKeyOf(const Station& s)
@@ -85,11 +93,7 @@ QDate silentKeyOf(const Station& s)
 
 QString silentKeyText(const Station& s)
 {
-    if (s.entry)
-        return s.entry->SilentKeyDate();
-    clsCountyHunter shown;
-    shown.setSilentKeyDateValue(s.stations->silentKeyDate(s.row));
-    return shown.SilentKeyDate();
+    return clsCountyHunter::SilentKeyDateText(silentKeyOf(s));
 }
 
 // The number of a phone as QString::toLongLong reads it; the plain digits a directory keeps are
@@ -120,6 +124,98 @@ bool allDigits(const QString& text)
             return false;
     return true;
 }
+
+// The digits of a number that is not negative, counted without dividing.
+qsizetype digitsOf(qint64 number)
+{
+    qsizetype digits = 1;
+    for (qint64 power = 10; digits < 19 && number >= power; power *= 10)
+        ++digits;
+    return digits;
+}
+
+// CellSize; sizes, where given, are the lengths of the texts in the load of a station read from it.
+qsizetype cellSize(const Station& station, int column, const DirectoryStations::TextSizes* sizes)
+{
+    using E = CountyHunterEditor;
+    switch (column) {
+    case E::ColCallId: {
+        const qint64 id = callIdOf(station);
+        if (id < 0)
+            break;
+        return std::max<qsizetype>(6, digitsOf(id));
+    }
+    case E::ColCallKey: return E::KeyOf(station).size();
+    case E::ColCall: {
+        // The key less each "_1" in it, counted in place: a search for the pair costs more than
+        // a call's few characters.
+        const QStringView key = E::KeyOf(station);
+        qsizetype size = key.size();
+        for (qsizetype i = 0; i + 1 < key.size(); ++i) {
+            if (key[i] == u'_' && key[i + 1] == u'1') {
+                size -= 2;
+                ++i;
+            }
+        }
+        return size;
+    }
+    case E::ColLastName:
+    case E::ColFirstName:
+    case E::ColAddress:
+    case E::ColCity:
+    case E::ColState:
+    case E::ColZipCode:
+    case E::ColHomeCounty: return storedSize(station, column, sizes);
+    case E::ColEmail: return station.privateEmail ? qsizetype(7) : storedSize(station, column, sizes);
+    case E::ColPhone: {
+        if (station.privatePhone)
+            return 7;
+        // "000-000-0000": at least ten digits and two dashes.
+        const qint64 phone = station.entry ? phoneNumberOf(station.entry->StoredPhoneNumber()) : station.stations->phoneNumber(station.row);
+        if (phone <= 0)
+            return 0;
+        return std::max<qsizetype>(10, digitsOf(phone)) + 2;
+    }
+    case E::ColSkDate: return silentKeyText(station).size();
+    default: break;
+    }
+    return E::CellText(station, column).size();
+}
+
+// The first longest cell of each column asked for, station by station as they are listed.
+class LongestCellFinder
+{
+public:
+    explicit LongestCellFinder(const std::vector<int>& columns)
+        : m_columns(columns)
+        , m_longest(columns.size(), -1)
+        , m_sizes(columns.size(), -1)
+    {
+    }
+    // The station listed at index.
+    void take(const Station& station, int index)
+    {
+        if (m_columns.empty())
+            return;
+        // A station read from the load has the lengths of all its texts read in one pass.
+        std::optional<DirectoryStations::TextSizes> texts;
+        if (!station.entry && station.stations)
+            texts = station.stations->textSizes(station.row);
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            const qsizetype size = cellSize(station, m_columns[c], texts ? &*texts : nullptr);
+            if (size > m_sizes[c]) {
+                m_sizes[c] = size;
+                m_longest[c] = index;
+            }
+        }
+    }
+    std::vector<int> result() { return std::move(m_longest); }
+
+private:
+    std::vector<int> m_columns;
+    std::vector<int> m_longest;
+    std::vector<qsizetype> m_sizes;
+};
 
 } // namespace
 
@@ -234,7 +330,7 @@ QHash<qint64, std::pair<bool, bool>> CountyHunterEditor::privacy() const
 }
 
 
-std::vector<CountyHunterEditor::ListedStation> CountyHunterEditor::AllCallsList() const
+std::vector<CountyHunterEditor::ListedStation> CountyHunterEditor::allCalls(const std::function<void(const ListedStation&)>& listed) const
 {
     const auto flags = privacy();
     std::vector<ListedStation> stations;
@@ -243,23 +339,75 @@ std::vector<CountyHunterEditor::ListedStation> CountyHunterEditor::AllCallsList(
     stations.reserve(size_t(dir.Count()));
     // Entries whose records are not made are listed from the load, so listing the whole
     // directory makes no record.
+    // The directory files stations in the order of their keys, not the load's: each station's
+    // values are fetched ahead, some stations before they are read.
+    constexpr int Ahead = 8;
+    const auto fetchAhead = [&](int position, bool texts) {
+        if (position < dir.Count())
+            if (const int row = dir.UnmadeRowAt(position); row >= 0)
+                load->prefetch(row, texts);
+    };
+    for (int position = 0; position < 2 * Ahead; ++position)
+        fetchAhead(position, false);
     auto entry = dir.begin();
     for (int position = 0; position < dir.Count(); ++position, ++entry) {
+        fetchAhead(position + 2 * Ahead, false);
+        fetchAhead(position + Ahead, true);
         if (const int row = dir.UnmadeRowAt(position); row >= 0) {
-            if (isPlaceholderCall(load->call(row)))
+            const QStringView call = load->call(row);
+            if (isPlaceholderCall(call))
                 continue;
-            const auto [privatePhone, privateEmail] = flags.value(load->callId(row));
-            const bool hiddenEmail = privateEmail || (load->textSize(row, Field::Email) >= 7 && isPrivate(load->text(row, Field::Email)));
-            stations.push_back({nullptr, dir.KeyAt(position).toString(), privatePhone, hiddenEmail, load, row});
-            continue;
+            const auto [privatePhone, privateEmail] = flags.isEmpty() ? std::pair<bool, bool>() : flags.value(load->callId(row));
+            bool hiddenEmail = privateEmail;
+            if (!hiddenEmail) {
+                const std::optional<QLatin1StringView> email = load->asciiText(row, Field::Email);
+                hiddenEmail = email ? isPrivate(*email) : isPrivate(QStringView(load->text(row, Field::Email)));
+            }
+            // A station filed under its own call is listed under the load's text of it (KeyOf).
+            const QStringView key = dir.KeyAt(position);
+            stations.push_back({nullptr, key == call ? QString() : key.toString(), privatePhone, hiddenEmail, load, row});
+        } else {
+            const auto& record = *entry;
+            if (isPlaceholderCall(record->CurrentCall()))
+                continue;
+            const auto [privatePhone, privateEmail] = flags.value(record->CallID());
+            stations.push_back({record, record->CallKey(), privatePhone, privateEmail || isPrivate(QStringView(record->EmailAddress()))});
         }
-        const auto& record = *entry;
-        if (isPlaceholderCall(record->CurrentCall()))
-            continue;
-        const auto [privatePhone, privateEmail] = flags.value(record->CallID());
-        stations.push_back({record, record->CallKey(), privatePhone, privateEmail || isPrivate(record->EmailAddress())});
+        if (listed)
+            listed(stations.back());
     }
     return stations;
+}
+
+std::vector<CountyHunterEditor::ListedStation> CountyHunterEditor::AllCallsList() const
+{
+    return allCalls({});
+}
+
+CountyHunterEditor::Listing CountyHunterEditor::AllCallsListing(const std::vector<int>& columns) const
+{
+    Listing listing;
+    LongestCellFinder longest(columns);
+    std::vector<QStringView> keys;
+    keys.reserve(size_t(CountyHunterDirectory::of(m_session).directory().Count()));
+    // Each station is measured and its key kept as it is listed, while its values are at hand:
+    // read again afterwards in the directory's order, they would be fetched from memory anew.
+    listing.stations = allCalls([&](const ListedStation& station) {
+        longest.take(station, int(keys.size()));
+        keys.push_back(KeyOf(station));
+    });
+    listing.longest = longest.result();
+    listing.order = orderOfKeys(keys);
+    return listing;
+}
+
+CountyHunterEditor::Listing CountyHunterEditor::ListingOf(std::vector<ListedStation> stations, const std::vector<int>& columns)
+{
+    Listing listing;
+    listing.longest = LongestCells(stations, columns);
+    listing.order = KeyOrder(stations);
+    listing.stations = std::move(stations);
+    return listing;
 }
 
 std::vector<CountyHunterEditor::ListedStation> CountyHunterEditor::SearchList() const
@@ -274,12 +422,19 @@ std::vector<CountyHunterEditor::ListedStation> CountyHunterEditor::SearchList() 
     return stations;
 }
 
+QStringView CountyHunterEditor::KeyOf(const ListedStation& station)
+{
+    if (station.entry || !station.key.isNull() || !station.stations)
+        return station.key;
+    return station.stations->call(station.row);
+}
+
 QString CountyHunterEditor::CellText(const ListedStation& station, int column)
 {
     switch (column) {
     case ColCallId: return QStringLiteral("%1").arg(callIdOf(station), 6, 10, QLatin1Char('0'));
-    case ColCallKey: return station.key;
-    case ColCall: return QString(station.key).remove(QStringLiteral("_1"));
+    case ColCallKey: return station.key.isNull() ? KeyOf(station).toString() : station.key;
+    case ColCall: return KeyOf(station).toString().remove(QStringLiteral("_1"));
     case ColLastName:
     case ColFirstName:
     case ColAddress:
@@ -305,62 +460,16 @@ QString CountyHunterEditor::CellText(const ListedStation& station, int column)
 
 qsizetype CountyHunterEditor::CellSize(const ListedStation& station, int column)
 {
-    switch (column) {
-    case ColCallId: {
-        const qint64 id = callIdOf(station);
-        if (id < 0)
-            break;
-        qsizetype digits = 1;
-        for (qint64 rest = id / 10; rest > 0; rest /= 10)
-            ++digits;
-        return std::max<qsizetype>(6, digits);
-    }
-    case ColCallKey: return station.key.size();
-    case ColCall: return station.key.size() - 2 * station.key.count(QStringLiteral("_1"));
-    case ColLastName:
-    case ColFirstName:
-    case ColAddress:
-    case ColCity:
-    case ColState:
-    case ColZipCode:
-    case ColHomeCounty: return storedSize(station, column);
-    case ColEmail: return station.privateEmail ? qsizetype(7) : storedSize(station, column);
-    case ColPhone: {
-        if (station.privatePhone)
-            return 7;
-        // "000-000-0000": at least ten digits and two dashes.
-        const qint64 phone = station.entry ? phoneNumberOf(station.entry->StoredPhoneNumber()) : station.stations->phoneNumber(station.row);
-        if (phone <= 0)
-            return 0;
-        qsizetype digits = 1;
-        for (qint64 rest = phone / 10; rest > 0; rest /= 10)
-            ++digits;
-        return std::max<qsizetype>(10, digits) + 2;
-    }
-    case ColSkDate:
-        if (!silentKeyOf(station).isValid())
-            return 0;
-        break;
-    default: break;
-    }
-    return CellText(station, column).size();
+    return cellSize(station, column, nullptr);
 }
+
 
 std::vector<int> CountyHunterEditor::LongestCells(const std::vector<ListedStation>& stations, const std::vector<int>& columns)
 {
-    std::vector<int> longest(columns.size(), -1);
-    std::vector<qsizetype> longestSize(columns.size(), -1);
-    // Station by station, so each entry is read once for all its cells.
-    for (size_t r = 0; r < stations.size(); ++r) {
-        for (size_t c = 0; c < columns.size(); ++c) {
-            const qsizetype size = CellSize(stations[r], columns[c]);
-            if (size > longestSize[c]) {
-                longestSize[c] = size;
-                longest[c] = int(r);
-            }
-        }
-    }
-    return longest;
+    LongestCellFinder longest(columns);
+    for (size_t r = 0; r < stations.size(); ++r)
+        longest.take(stations[r], int(r));
+    return longest.result();
 }
 
 namespace {
@@ -390,9 +499,18 @@ int compareKeys(QStringView a, QStringView b)
 
 std::vector<int> CountyHunterEditor::KeyOrder(const std::vector<ListedStation>& stations)
 {
-    std::vector<int> order(stations.size());
+    std::vector<QStringView> keys;
+    keys.reserve(stations.size());
+    for (const ListedStation& station : stations)
+        keys.push_back(KeyOf(station));
+    return orderOfKeys(keys);
+}
+
+std::vector<int> CountyHunterEditor::orderOfKeys(const std::vector<QStringView>& keys)
+{
+    std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
-    const auto before = [&stations](int a, int b) { return compareKeys(stations[size_t(a)].key, stations[size_t(b)].key) < 0; };
+    const auto before = [&keys](int a, int b) { return compareKeys(keys[size_t(a)], keys[size_t(b)]) < 0; };
     // The directory files its stations in runs of keys in order: merging the runs is enough.
     std::vector<size_t> runs{0};
     for (size_t i = 1; i < order.size(); ++i)

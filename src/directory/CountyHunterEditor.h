@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "directory/DirectoryStations.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class Session;
 class clsCountyHunter;
-class DirectoryStations;
 
 // The rules of the directory screen's Call Edit frame, apart from the screen: what may be added,
 // how the fields reach the directory when a station is added or changed, deleting, and the rows
@@ -67,7 +69,8 @@ public:
 
     // A station listed on the calls grid: its entry, the key it is listed under, and whether it
     // keeps its phone and e-mail private. Its cells are made when they are shown. A directory
-    // entry whose record is not made yet is read from the directory's load instead (row).
+    // entry whose record is not made yet is read from the directory's load instead (row); one
+    // filed under its own call keeps no key of its own (KeyOf reads it from the load).
     struct ListedStation
     {
         std::shared_ptr<clsCountyHunter> entry;
@@ -81,6 +84,21 @@ public:
     // The stations of every directory entry but the placeholder, and of the search list.
     std::vector<ListedStation> AllCallsList() const;
     std::vector<ListedStation> SearchList() const;
+
+    // Listed stations with what the calls grid needs of them all: for each of its columns, the
+    // first station whose cell is longest (LongestCells), and the stations in the order of
+    // their keys (KeyOrder).
+    struct Listing
+    {
+        std::vector<ListedStation> stations;
+        std::vector<int> longest;
+        std::vector<int> order;
+    };
+    // AllCallsList's stations, each measured as it is listed.
+    Listing AllCallsListing(const std::vector<int>& columns) const;
+    static Listing ListingOf(std::vector<ListedStation> stations, const std::vector<int>& columns);
+    // The key a station is listed under.
+    static QStringView KeyOf(const ListedStation& station);
     // A cell of a listed station's row. A private phone or e-mail shows "Private".
     static QString CellText(const ListedStation& station, int column);
     // The length of that cell's text, told without making the text where it can be.
@@ -101,6 +119,9 @@ public:
     std::optional<QStringList> PreviousCalls(qint64 callId) const;
 
 private:
+    // AllCallsList, each station handed to listed as it is listed.
+    std::vector<ListedStation> allCalls(const std::function<void(const ListedStation&)>& listed) const;
+    static std::vector<int> orderOfKeys(const std::vector<QStringView>& keys);
     static QList<QStringList> rowsOf(const std::vector<ListedStation>& stations);
     // The stations that keep their phone or e-mail private: Call ID -> (phone, e-mail).
     QHash<qint64, std::pair<bool, bool>> privacy() const;

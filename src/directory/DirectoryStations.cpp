@@ -175,12 +175,12 @@ bool containsMisc(QStringView call)
 // What a station's list and record show in place of a stored text: "None" for the home county of
 // a station outside the United States, "Private" for a mail address kept private; a null text
 // where the stored text shows.
-QString standIn(bool foreign, bool emailPrivate, DirectoryStations::Field which)
+QLatin1StringView standIn(bool foreign, bool emailPrivate, DirectoryStations::Field which)
 {
     if (which == DirectoryStations::Field::HomeCounty && foreign)
-        return QStringLiteral("None");
+        return QLatin1StringView("None");
     if (which == DirectoryStations::Field::Email && emailPrivate)
-        return QStringLiteral("Private");
+        return QLatin1StringView("Private");
     return {};
 }
 
@@ -590,14 +590,18 @@ QString DirectoryStations::textOf(Stored t)
     return QString::fromUtf8(t.bytes, t.size);
 }
 
-DirectoryStations::Stored DirectoryStations::nextStored(const char*& at)
+inline DirectoryStations::Stored DirectoryStations::nextStored(const char*& at)
 {
-    quint32 n = 0;
-    for (int shift = 0;; shift += 7) {
-        const auto b = static_cast<unsigned char>(*at++);
-        n |= quint32(b & 0x7f) << shift;
-        if (b < 0x80)
-            break;
+    // Most texts are shorter than 127 bytes: their size is one byte.
+    quint32 n = static_cast<unsigned char>(*at++);
+    if (n >= 0x80) {
+        n &= 0x7f;
+        for (int shift = 7;; shift += 7) {
+            const auto b = static_cast<unsigned char>(*at++);
+            n |= quint32(b & 0x7f) << shift;
+            if (b < 0x80)
+                break;
+        }
     }
     if (n == 0)
         return {};
@@ -627,19 +631,50 @@ qint64 DirectoryStations::phoneNumber(int row) const
 QString DirectoryStations::text(int row, Field which) const
 {
     const Row& r = m_rows[size_t(row)];
-    const QString instead = standIn(r.foreign, r.emailPrivate, which);
-    return instead.isNull() ? textOf(stored(row, which)) : instead;
+    const QLatin1StringView instead = standIn(r.foreign, r.emailPrivate, which);
+    return instead.isNull() ? textOf(stored(row, which)) : QString(instead);
+}
+
+qsizetype DirectoryStations::sizeOf(Stored t)
+{
+    if (t.size <= 0)
+        return 0;
+    return isAscii(t.bytes, t.size) ? qsizetype(t.size) : textOf(t).size();
 }
 
 qsizetype DirectoryStations::textSize(int row, Field which) const
 {
     const Row& r = m_rows[size_t(row)];
-    if (const QString instead = standIn(r.foreign, r.emailPrivate, which); !instead.isNull())
+    if (const QLatin1StringView instead = standIn(r.foreign, r.emailPrivate, which); !instead.isNull())
         return instead.size();
+    return sizeOf(stored(row, which));
+}
+
+DirectoryStations::TextSizes DirectoryStations::textSizes(int row) const
+{
+    const Row& r = m_rows[size_t(row)];
+    TextSizes sizes;
+    const char* at = m_bytes.data() + r.texts + (r.hasPhone ? sizeof(qint64) : 0);
+    for (int k = 0; k < FieldCount; ++k) {
+        const Stored t = nextStored(at);
+        const QLatin1StringView instead = standIn(r.foreign, r.emailPrivate, Field(k));
+        sizes[size_t(k)] = instead.isNull() ? sizeOf(t) : instead.size();
+    }
+    return sizes;
+}
+
+std::optional<QLatin1StringView> DirectoryStations::asciiText(int row, Field which) const
+{
+    const Row& r = m_rows[size_t(row)];
+    if (const QLatin1StringView instead = standIn(r.foreign, r.emailPrivate, which); !instead.isNull())
+        return instead;
     const Stored t = stored(row, which);
-    if (t.size <= 0)
-        return 0;
-    return isAscii(t.bytes, t.size) ? qsizetype(t.size) : textOf(t).size();
+    if (t.size < 0)
+        return QLatin1StringView();
+    if (!isAscii(t.bytes, t.size))
+        return std::nullopt;
+    // An empty text has its place in the block, so it is empty, not Null, as text() makes it.
+    return QLatin1StringView(t.bytes, t.size);
 }
 
 clsCountyHunter DirectoryStations::makeRecord(int row) const
@@ -669,8 +704,8 @@ clsCountyHunter DirectoryStations::makeRecord(int row) const
     e.setAddressDX(m_shared[r.addressDx]);
     e.setState(m_shared[r.state]);
     const auto shown = [&r](Field which, const QString& stored) {
-        const QString instead = standIn(r.foreign, r.emailPrivate, which);
-        return instead.isNull() ? stored : instead;
+        const QLatin1StringView instead = standIn(r.foreign, r.emailPrivate, which);
+        return instead.isNull() ? stored : QString(instead);
     };
     e.setHomeCounty(shown(Field::HomeCounty, homeCounty));
     e.setDistrict(m_shared[r.district]);

@@ -3,10 +3,13 @@
 #include "directory/clsCountyHunter.h"
 
 #include <QDate>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -51,8 +54,24 @@ public:
     // "None" for the home county of a station outside the United States, "Private" for a mail
     // address kept private.
     QString text(int row, Field which) const;
+    static constexpr int FieldCount = int(Field::Alias) + 1;
+    // Asks the processor to fetch a station's values (texts: its texts too, which needs its
+    // values fetched already) ahead of reading them: a pass over the stations in an order
+    // other than the load's waits on memory for each otherwise.
+    void prefetch(int row, bool texts) const
+    {
+        const Row& r = m_rows[size_t(row)];
+        __builtin_prefetch(texts ? static_cast<const void*>(m_bytes.data() + r.texts) : &r);
+    }
     // The length of that text, told without making it where the stored text is plain ASCII.
     qsizetype textSize(int row, Field which) const;
+    // The lengths of all the station's texts by Field, each as textSize tells it, read in one
+    // pass over the row.
+    using TextSizes = std::array<qsizetype, FieldCount>;
+    TextSizes textSizes(int row) const;
+    // The text as a view of its stored bytes where they are plain ASCII (a stand-in's too), so
+    // it is read without making it; nullopt where only text() can tell it.
+    std::optional<QLatin1StringView> asciiText(int row, Field which) const;
     const QString& state(int row) const { return m_shared[m_rows[size_t(row)].state]; }
     // The stored phone number; 0 without one.
     qint64 phoneNumber(int row) const;
@@ -129,6 +148,8 @@ private:
     // The stored text at, moving at past it.
     static Stored nextStored(const char*& at);
     Stored stored(int row, Field which) const;
+    // The length of a stored text as its QString has it.
+    static qsizetype sizeOf(Stored t);
     // Null stays Null and an empty text empty: statements bind them as Null and ''.
     static QString textOf(Stored t);
 

@@ -2,13 +2,13 @@
 #include "directory/clsCountyHunter.h"
 #include "core/CallIds.h"
 
-QString clsCountyHunter::SilentKeyDate() const
+QString clsCountyHunter::SilentKeyDateText(const QDate& date)
 {
-    if (!m_silentKeyDate.isValid())
+    if (!date.isValid())
         return {};
-    if (m_silentKeyDate == UnknownSilentKeyDate())
+    if (date == UnknownSilentKeyDate())
         return QStringLiteral("Unknown");
-    return m_silentKeyDate.toString(Qt::ISODate);
+    return date.toString(Qt::ISODate);
 }
 
 void clsCountyHunter::setSilentKeyDate(const QString& text)

@@ -99,7 +99,9 @@ public:
 
     // "Unknown" for the stored 1/1/2000, empty when the station is no silent key, else the
     // date as YYYY-MM-DD. Setting "Unknown" stores 1/1/2000.
-    QString SilentKeyDate() const;
+    QString SilentKeyDate() const { return SilentKeyDateText(m_silentKeyDate); }
+    // What SilentKeyDate shows for a stored date, without a record.
+    static QString SilentKeyDateText(const QDate& date);
     void setSilentKeyDate(const QString& text);
     QDate SilentKeyDateValue() const { return m_silentKeyDate; }
     void setSilentKeyDateValue(const QDate& d) { m_silentKeyDate = d; }

@@ -152,12 +152,12 @@ void SetUpQSOGrid(QWidget* screen, bool testMode)
     SizeGrid(grid, lowestBottom, GridRules::AlignCenterCenter);
 }
 
-void SizeGrid(QTableView* grid, int lowestBottom, int alignment)
-{
-    if (!grid)
-        return;
-    grid->hide();
+namespace {
 
+// SizeGrid but for hiding the grid. A grid in a layout (inLayout) is not given a fixed size: its
+// layout sizes it, and a size set here for the moment would only have it laid out twice.
+void fitGrid(QTableView* grid, int lowestBottom, int alignment, bool inLayout)
+{
     ColumnAlignmentDelegate* delegate = alignmentDelegate(grid);
     int columnsWidth = rowHeaderWidth(grid);
     const int columns = columnsOf(grid);
@@ -175,11 +175,22 @@ void SizeGrid(QTableView* grid, int lowestBottom, int alignment)
     using namespace GridRules;
     const bool flat = isFlat(grid);
     const Size size = SizeFor(ToTwips(columnsWidth), ToTwips(rowsHeight), ToTwips(grid->y()), ToTwips(lowestBottom), flat);
-    grid->setFixedSize(ToPixels(size.widthTwips), std::max(0, ToPixels(size.heightTwips)));
+    if (!inLayout)
+        grid->setFixedSize(ToPixels(size.widthTwips), std::max(0, ToPixels(size.heightTwips)));
     if (flat)
         grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     else
         grid->setVerticalScrollBarPolicy(size.overflows ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+} // namespace
+
+void SizeGrid(QTableView* grid, int lowestBottom, int alignment)
+{
+    if (!grid)
+        return;
+    grid->hide();
+    fitGrid(grid, lowestBottom, alignment, false);
 }
 
 int SortGridByColumn(QTableView* view, int& sortState, int column)
@@ -366,7 +377,13 @@ void WidenGridColumns(QTableView* grid, int count, const std::function<qsizetype
 
 void SizeGridInLayout(QTableView* grid, int leastRows)
 {
-    SizeGrid(grid, QWIDGETSIZE_MAX / 32, GridRules::AlignCenterCenter);
+    grid->hide();
+    FitGridInLayout(grid, leastRows);
+}
+
+void FitGridInLayout(QTableView* grid, int leastRows)
+{
+    fitGrid(grid, QWIDGETSIZE_MAX / 32, GridRules::AlignCenterCenter, true);
     int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < columnsOf(grid); ++c)
         if (!grid->isColumnHidden(c))

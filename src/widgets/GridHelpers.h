@@ -67,6 +67,9 @@ void WidenGridColumn(QTableView* grid, int column, const QString& longest);
 // columns with room for the scroll bar, and the height the layout leaves, at most what the rows
 // need and at least leastRows of them. The grid is left hidden.
 void SizeGridInLayout(QTableView* grid, int leastRows);
+// The same, the grid left shown or hidden as it was: a grid on show is not hidden and shown
+// again, so it is painted once with its new rows.
+void FitGridInLayout(QTableView* grid, int leastRows);
 
 // A place for a grid in a layout that shows it at whole rows: the grid takes the place's width
 // and the height of its title row and as many whole rows as fit, so its last row is never cut

@@ -216,16 +216,16 @@ TEST_F(CountyHunterEditorTest, StationsListedFromTheLoadShowWhatTheirRecordsShow
             for (int column = 0; column < CountyHunterEditor::ColumnCount; ++column) {
                 cells << CountyHunterEditor::CellText(station, column);
                 EXPECT_EQ(CountyHunterEditor::CellSize(station, column), cells.last().size())
-                    << station.key.toStdString() << " column " << column;
+                    << CountyHunterEditor::KeyOf(station).toString().toStdString() << " column " << column;
             }
-            rows[station.key] = cells;
+            rows[CountyHunterEditor::KeyOf(station).toString()] = cells;
         }
         return rows;
     };
     const std::vector<Station> fromLoad = editor.AllCallsList();
     std::map<QString, bool> made;
     for (const Station& station : fromLoad)
-        made[station.key] = bool(station.entry);
+        made[CountyHunterEditor::KeyOf(station).toString()] = bool(station.entry);
     for (const char* key : {"W5NUL", "W5UNI", "W5PRV", "W5PFL", "W5SK", "w5low", "W5FOR", "K5\u00d6LD_1"})
         EXPECT_FALSE(made.at(QString::fromUtf8(key))) << key << " is read from the load";
     EXPECT_TRUE(made.at(QStringLiteral("W5EMP")));
@@ -236,7 +236,7 @@ TEST_F(CountyHunterEditorTest, StationsListedFromTheLoadShowWhatTheirRecordsShow
         ASSERT_TRUE(entry); // every record made
     const std::vector<Station> fromRecords = editor.AllCallsList();
     for (const Station& station : fromRecords)
-        EXPECT_TRUE(station.entry) << station.key.toStdString();
+        EXPECT_TRUE(station.entry) << CountyHunterEditor::KeyOf(station).toString().toStdString();
     EXPECT_EQ(listed, rowsOf(fromRecords));
 
     std::vector<int> columns(CountyHunterEditor::ColumnCount);
@@ -261,6 +261,90 @@ TEST_F(CountyHunterEditorTest, StationsListedFromTheLoadShowWhatTheirRecordsShow
     EXPECT_EQ(cell("K5ÖLD_1", CountyHunterEditor::ColCall), QStringLiteral("K5ÖLD"));
     EXPECT_EQ(cell("K5ÖLD_1", CountyHunterEditor::ColCallId), QStringLiteral("005003"));
     EXPECT_EQ(cell("K5ÖLD_1", CountyHunterEditor::ColAddress), QStringLiteral("Straße 5"));
+}
+
+// The whole directory's listing measures each station as it is listed: the longest cells and
+// the order of the keys are those the listed stations' own texts give, whether a station is read
+// from the load or from its record, on texts of every odd length and kind.
+TEST_F(CountyHunterEditorTest, TheWholeDirectoryIsListedMeasuredAndOrderedAsItsTextsAre)
+{
+    const QString longAddress = QStringLiteral("%1 Long Road").arg(QString(200, QLatin1Char('9')));
+    struct Case
+    {
+        int callId;
+        const char* call;
+        const char* set; // the stored values, as SQL assignments
+    };
+    const Case cases[] = {
+        {6001, "w6low", "[Last Name] = 'Lowercase', [City] = 'Sioux Falls Longest City', [Zip] = '57104-0001'"},
+        {6002, "W6UNI", "[First Name] = 'Jörg-Ðaković Ünïcødé', [Last Name] = 'Straße', [Home County] = 'Ünion'"},
+        {6003, "W6ADR", "[Address] = ?, [E Mail Address] = 'someone.with.a.long.mail@example.org'"},
+        {6004, "W6PRV", "[E Mail Address] = '   PRIVATE   ', [Phone Number] = 12345678901234"},
+        {6005, "W6DX", "[Address DX] = 'Canada', [Home County] = 'Ontario Very Long County Name', [Phone Number] = -7"},
+        {6006, "W6_1X", "[Last Name] = NULL, [City] = '', [Zip] = NULL, [E Mail Address] = ''"},
+        {6007, "K6MADE", "[Last Name] = 'Short'"},
+        {6008, "a6first", "[State] = 'SDX', [Phone Number] = 9"},
+    };
+    for (const Case& c : cases) {
+        addStation(c.callId, QString::fromUtf8(c.call), QStringLiteral("N"));
+        QVariantList values;
+        if (QByteArray(c.set).contains('?'))
+            values << longAddress;
+        values << c.callId;
+        exec(QStringLiteral("UPDATE [County Hunters] SET %1 WHERE [Call ID] = ?").arg(QString::fromUtf8(c.set)), values);
+    }
+    exec(QStringLiteral("INSERT INTO [Silent Keys] ([Call ID], [Silent Key Date]) VALUES (6007, '2000-01-01'), (6002, '2018-07-04')"));
+    exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (6002, 'W6ÖLD'), (6003, 'aa6old')"));
+    load();
+    // One record made and changed to hold the longest name: its record is what is listed.
+    directory().Item(QStringLiteral("K6MADE")).setLastName(QStringLiteral("Changed To The Longest Last Name Of All"));
+
+    std::vector<int> columns(CountyHunterEditor::ColumnCount);
+    std::iota(columns.begin(), columns.end(), 0);
+    const CountyHunterEditor::Listing listing = editor.AllCallsListing(columns);
+    const std::vector<CountyHunterEditor::ListedStation> listed = editor.AllCallsList();
+
+    // The same stations, in the same order, read the same way.
+    ASSERT_EQ(listing.stations.size(), listed.size());
+    QList<QStringList> keys;
+    for (size_t r = 0; r < listed.size(); ++r) {
+        for (int column = 0; column < CountyHunterEditor::ColumnCount; ++column)
+            EXPECT_EQ(CountyHunterEditor::CellText(listing.stations[r], column), CountyHunterEditor::CellText(listed[r], column))
+                << r << " column " << column;
+        keys << QStringList{CountyHunterEditor::CellText(listed[r], CountyHunterEditor::ColCallKey)};
+    }
+    // The first of the longest texts of each column, and the order a click on the key's title
+    // sorts the texts in.
+    std::vector<int> longest;
+    for (int column : columns) {
+        int first = -1;
+        qsizetype size = -1;
+        for (int r = 0; r < int(listed.size()); ++r) {
+            const qsizetype cell = CountyHunterEditor::CellText(listed[size_t(r)], column).size();
+            if (cell > size) {
+                size = cell;
+                first = r;
+            }
+        }
+        longest.push_back(first);
+    }
+    EXPECT_EQ(listing.longest, longest);
+    const QList<int> sorted = GridRules::SortedRowOrder(keys, false);
+    EXPECT_EQ(listing.order, std::vector<int>(sorted.begin(), sorted.end()));
+    const CountyHunterEditor::Listing separately = CountyHunterEditor::ListingOf(listed, columns);
+    EXPECT_EQ(separately.longest, longest);
+    EXPECT_EQ(separately.order, listing.order);
+
+    // What the longest cells are.
+    const auto longestText = [&](int column) {
+        return CountyHunterEditor::CellText(listed[size_t(listing.longest[size_t(column)])], column);
+    };
+    EXPECT_EQ(longestText(CountyHunterEditor::ColAddress), longAddress);
+    EXPECT_EQ(longestText(CountyHunterEditor::ColLastName), QStringLiteral("Changed To The Longest Last Name Of All"));
+    EXPECT_EQ(longestText(CountyHunterEditor::ColFirstName), QStringLiteral("Jörg-Ðaković Ünïcødé"));
+    EXPECT_NE(longestText(CountyHunterEditor::ColHomeCounty), QStringLiteral("Ontario Very Long County Name")) << "a foreign station's is None";
+    EXPECT_EQ(longestText(CountyHunterEditor::ColPhone), QStringLiteral("1234567-890-1234"));
+    EXPECT_EQ(longestText(CountyHunterEditor::ColEmail), QStringLiteral("someone.with.a.long.mail@example.org"));
 }
 
 // A cell's length as the grid widens its columns by it, and the order the list comes in, on

@@ -4,9 +4,11 @@
 // are no UTF-8, calls two stations share, old calls, and side rows whose Call ID has no station.
 #include "DirectoryFixture.h"
 #include "directory/DirectoryLoad.h"
+#include "directory/DirectoryStations.h"
 #include "platform/SqliteStatement.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace directory_load_agreement_test {
 
@@ -160,6 +162,49 @@ TEST_F(DirectoryLoadAgreementTest, AStationReadsTheSameUnderItsCallAndUnderItsOl
     }
     // The placeholder, the small set's four and 5000 to 5003; 5004 lost its call, 5005 has none.
     EXPECT_EQ(filed, 9);
+}
+
+// A station's texts are measured and read in place as text() makes them: each length as the
+// made text's, a plain ASCII text as a view of it (Null kept apart from ''), on the odd rows and
+// on texts longer than a byte can count.
+TEST_F(DirectoryLoadAgreementTest, EveryTextIsMeasuredAndViewedAsItsText)
+{
+    exec(QStringLiteral("INSERT INTO [County Hunters] ([Call ID], [Current Call], [First Name], [Address], [City], [E Mail Address], "
+                        "[Home County], [Sounds Like Alias]) VALUES (5006, 'W5LONG', ?, ?, ?, '  private  ', ?, ?)"),
+         {QString(127, QLatin1Char('a')), QString(128, QLatin1Char('b')), QString(300, QChar(0x00e9)), QString(16384, QLatin1Char('c')),
+          QStringLiteral("x")});
+    GetAll(session());
+    const auto load = state().loadedStations();
+    ASSERT_TRUE(load);
+    using Field = DirectoryStations::Field;
+    int plain = 0;
+    int made = 0;
+    for (int row = 0; row < load->count(); ++row) {
+        const DirectoryStations::TextSizes sizes = load->textSizes(row);
+        for (int k = 0; k < DirectoryStations::FieldCount; ++k) {
+            const Field which = Field(k);
+            const QString text = load->text(row, which);
+            const QString where = QStringLiteral("row %1 field %2: ").arg(row).arg(k) + shown(text);
+            EXPECT_EQ(sizes[size_t(k)], text.size()) << where.toStdString();
+            EXPECT_EQ(load->textSize(row, which), text.size()) << where.toStdString();
+            const std::optional<QLatin1StringView> ascii = load->asciiText(row, which);
+            const bool allAscii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+            EXPECT_EQ(ascii.has_value(), allAscii) << where.toStdString();
+            if (ascii) {
+                ++plain;
+                EXPECT_EQ(ascii->isNull(), text.isNull()) << where.toStdString();
+                EXPECT_EQ(QString(*ascii), text) << where.toStdString();
+            } else {
+                ++made;
+            }
+        }
+    }
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(made, 0);
+    const int longRow = load->rowOfCallId(5006);
+    ASSERT_GE(longRow, 0);
+    EXPECT_EQ(load->textSizes(longRow)[size_t(Field::HomeCounty)], 16384);
+    EXPECT_EQ(load->asciiText(longRow, Field::Alias).value_or(QLatin1StringView()), QLatin1StringView("x"));
 }
 
 TEST_F(DirectoryLoadAgreementTest, OddRowsReadBackAsStored)

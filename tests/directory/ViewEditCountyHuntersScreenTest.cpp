@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QEvent>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -208,6 +209,32 @@ TEST_F(ViewEditCountyHuntersScreen, OkOnATypedCallPutsTheFocusInItsEntry)
     ASSERT_TRUE(shown(QStringLiteral("fraCallInfo")));
     EXPECT_EQ(QApplication::focusWidget(), edit("txtFirstName"))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+}
+
+// A list on show filled again is painted once with its new rows: the grid is neither hidden and
+// shown again nor laid out after its first paint.
+TEST_F(ViewEditCountyHuntersScreen, AListFilledAgainIsPaintedOnce)
+{
+    struct PaintCount : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    };
+    open();
+    button(11)->click();
+    QApplication::processEvents();
+    PaintCount count;
+    grid()->viewport()->installEventFilter(&count);
+    button(11)->click();
+    screen->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(count.paints, 1);
+    EXPECT_EQ(gridRows(), directory().Count() - 1);
 }
 
 TEST_F(ViewEditCountyHuntersScreen, AllCallsListsEveryEntrySortsAndSteps)

@@ -479,7 +479,8 @@ void frmViewEditCountyHunterMisc::SetUpMiscGrid()
 void frmViewEditCountyHunterMisc::LoadMiscGrid()
 {
     WaitCursor hourglass;
-    m_grid->hide();
+    // The grid stays as it is while it is filled again (backToList shows it): hidden and shown,
+    // it would be laid out and painted twice.
     QList<QStringList> rows;
     try {
         rows = m_lists.Rows(m_list, m_awardId);
@@ -507,6 +508,8 @@ void frmViewEditCountyHunterMisc::LoadMiscGrid()
     m_grid->setMaximumHeight(std::max(needed, 4 * rowHeight));
     m_grid->setMinimumHeight(std::min(needed, 6 * rowHeight));
     backToList();
+    // The rows are laid out now, so the first paint shows them as they stay.
+    m_grid->doItemsLayout();
     button(20)->setFocus();
 }
 

@@ -983,7 +983,7 @@ void frmViewEditCountyHunters::RunRequest()
             backToStart();
             return;
         }
-        PopulateCallsGrid(m_editor.SearchList(), found);
+        PopulateCallsGrid(Editor::ListingOf(m_editor.SearchList(), shownColumns()), found);
         break;
     }
     default: break;
@@ -994,8 +994,8 @@ void frmViewEditCountyHunters::RunRequest()
 
 void frmViewEditCountyHunters::ClearCallsGrid()
 {
-    m_fraCalls->hide();
-    m_grid->hide();
+    // A grid on show stays so while it is filled again: hidden and shown, it would be laid out
+    // and painted twice.
     m_grid->setEnabled(false);
     QStringList titles;
     for (const ColumnSpec& column : CallColumns)
@@ -1010,36 +1010,42 @@ void frmViewEditCountyHunters::ClearCallsGrid()
     m_pickedRow = -1;
 }
 
-void frmViewEditCountyHunters::PopulateCallsGrid(std::vector<CountyHunterEditor::ListedStation> stations, int count)
+std::vector<int> frmViewEditCountyHunters::shownColumns() const
 {
-    ClearCallsGrid();
-    auto listed = std::make_shared<const std::vector<Editor::ListedStation>>(std::move(stations));
     std::vector<int> shown;
     for (int c = 0; c < Editor::ColumnCount; ++c)
-        if (!m_grid->isColumnHidden(c))
+        if (CallColumns[c].twips > 0)
             shown.push_back(c);
-    const std::vector<int> longest = Editor::LongestCells(*listed, shown);
+    return shown;
+}
+
+void frmViewEditCountyHunters::PopulateCallsGrid(CountyHunterEditor::Listing listing, int count)
+{
+    ClearCallsGrid();
+    const std::vector<int> shown = shownColumns();
+    auto listed = std::make_shared<const std::vector<Editor::ListedStation>>(std::move(listing.stations));
     for (size_t i = 0; i < shown.size(); ++i)
-        if (longest[i] >= 0)
-            WidenGridColumn(m_grid, shown[i], Editor::CellText((*listed)[size_t(longest[i])], shown[i]));
+        if (listing.longest[i] >= 0)
+            WidenGridColumn(m_grid, shown[i], Editor::CellText((*listed)[size_t(listing.longest[i])], shown[i]));
     // Ascending on the Call Key, as a click on its title sorts: the rows are shown in that order.
-    std::vector<int> order = Editor::KeyOrder(*listed);
     m_sortState = GridRules::SortAscending;
-    const int rows = int(order.size());
-    m_rows->setRecords(rows, [listed, order = std::move(order)](int record, int column) {
+    const int rows = int(listing.order.size());
+    m_rows->setRecords(rows, [listed, order = std::move(listing.order)](int record, int column) {
         return Editor::CellText((*listed)[size_t(order[size_t(record)])], column);
     });
 
     m_txtNumberOfRecords->setText(QString::number(count));
     sizeCallsGrid();
     m_grid->clearSelection();
+    // The rows are laid out now, so the first paint shows them as they stay.
+    m_grid->doItemsLayout();
     m_grid->setEnabled(true);
     SetFrameVisibility({.goTo = true, .viewBy = true, .calls = true});
 }
 
 void frmViewEditCountyHunters::sizeCallsGrid()
 {
-    SizeGridInLayout(m_grid, 3);
+    FitGridInLayout(m_grid, 3);
     m_grid->show();
 }
 
@@ -1047,7 +1053,7 @@ void frmViewEditCountyHunters::ListAllCalls()
 {
     // One pass over the directory; the screen is busy meanwhile.
     WaitCursor hourglass;
-    PopulateCallsGrid(m_editor.AllCallsList(), CountyHunterDirectory::of(m_session).directory().Count() - 1);
+    PopulateCallsGrid(m_editor.AllCallsListing(shownColumns()), CountyHunterDirectory::of(m_session).directory().Count() - 1);
 }
 
 void frmViewEditCountyHunters::selectGridRow(int tableRow)

@@ -116,7 +116,9 @@ private:
 
     // The calls grid.
     void ClearCallsGrid();
-    void PopulateCallsGrid(std::vector<CountyHunterEditor::ListedStation> stations, int count);
+    // The columns the calls grid shows (ClearCallsGrid hides the others).
+    std::vector<int> shownColumns() const;
+    void PopulateCallsGrid(CountyHunterEditor::Listing listing, int count);
     void sizeCallsGrid();
     void selectGridRow(int tableRow);
     void pickGridRow(int tableRow, bool tellOldCall);
