@@ -937,7 +937,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 if (fiveMode && removed && !fiveModeHolds(*b, id, changedIds))
                     continue;
                 bool took = false;
-                if (!trimFrom(*b, id, from.at, from.qsoId, &took))
+                if (!trimFrom(*b, id, from.at, from.qsoId, &took, momentAt))
                     continue;
                 if (took)
                     rowTakenOut(*b, id);
@@ -1660,7 +1660,8 @@ bool clsBook::fiveModeHolds(const Book& b, qint64 county, const QSet<qint64>& qs
     return false;
 }
 
-bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 fromQsoId, bool* took)
+bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 fromQsoId, bool* took,
+                       const std::function<RepostMoment(qint64)>& momentAt)
 {
     if (took)
         *took = false;
@@ -1678,6 +1679,8 @@ bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 
     // An entry stands when its QSO comes before the moment.
     auto before = [&](qint64 stored) {
         const qint64 id = qAbs(stored);
+        if (momentAt)
+            return momentAt(id) < RepostMoment{fromAt, fromQsoId};
         at.bindAll({id});
         bool earlier = false;
         if (at.step()) {
