@@ -355,32 +355,57 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // after the change: a unit none of whose books takes it either time (by the book's band and
     // mode filter, and a band book by its band) keeps its rows as they stand. A DX or no-county
     // QSO passes by the filters of the books that credit my county for it.
-    QHash<const Book*, std::pair<QString, QString>> filterOfBook;
-    auto bookTakes = [&](const Book& b, const State& s) {
+    // The changes of an import hold few pairs of band and mode: each pair is numbered once, and
+    // a book's answer for a pair kept.
+    QHash<QPair<QString, QString>, int> pairNumbers;
+    auto pairOf = [&pairNumbers](const State& s) {
+        const QPair<QString, QString> key(s.band, s.mode);
+        auto known = pairNumbers.constFind(key);
+        if (known == pairNumbers.constEnd())
+            known = pairNumbers.insert(key, int(pairNumbers.size()));
+        return *known;
+    };
+    struct BookTakes
+    {
+        QString band;
+        QString mode;
+        std::vector<signed char> byPair; // -1 until asked
+    };
+    QHash<const Book*, BookTakes> takesOfBook;
+    auto bookTakes = [&](const Book& b, const State& s, int pair) {
         if (s.his == 0 || s.his == 9999)
             return true;
-        if (b.rule == Rule::Band && !QsoText::same(clsQSO::ShownBand(s.band), b.band))
-            return false;
-        auto f = filterOfBook.constFind(&b);
-        if (f == filterOfBook.constEnd()) {
+        auto f = takesOfBook.find(&b);
+        if (f == takesOfBook.end()) {
             const clsFilter filter = clsFilter::LogOwnerFilter(m_session, b.name);
-            f = filterOfBook.insert(&b, {filter.Band().trimmed(), filter.Mode()});
+            f = takesOfBook.insert(&b, {filter.Band().trimmed(), filter.Mode(), {}});
         }
-        return BookFilterRules::Accepts(f->first, f->second, s.band, s.mode);
+        if (f->byPair.size() <= size_t(pair))
+            f->byPair.resize(size_t(pair) + 1, -1);
+        signed char& takes = f->byPair[size_t(pair)];
+        if (takes < 0) {
+            takes = (b.rule != Rule::Band || QsoText::same(clsQSO::ShownBand(s.band), b.band)) && BookFilterRules::Accepts(f->band, f->mode, s.band, s.mode)
+                        ? 1
+                        : 0;
+        }
+        return takes != 0;
     };
-    auto unitTakes = [&](const UnitKeys& u, const ChangedQso& c) {
+    auto unitTakes = [&](const UnitKeys& u, const ChangedQso& c, int pairBefore, int pairAfter) {
         if (!c.entryCounties.isEmpty() || c.entryStation || c.entryTransmitted)
             return true;
-        return std::any_of(u.books.cbegin(), u.books.cend(), [&](const Book* b) { return bookTakes(*b, c.before) || bookTakes(*b, c.after); });
+        return std::any_of(u.books.cbegin(), u.books.cend(),
+                           [&](const Book* b) { return bookTakes(*b, c.before, pairBefore) || bookTakes(*b, c.after, pairAfter); });
     };
     for (const ChangedQso& c : changes) {
         const Moment before{c.before.moment, c.qsoId};
         const Moment after{c.after.moment, c.qsoId};
         const Moment m = std::min(before, after);
         changeDays = {c.before.moment.left(10), c.after.moment.left(10)};
+        const int pairBefore = pairOf(c.before);
+        const int pairAfter = pairOf(c.after);
         for (auto it = units.begin(); it != units.end(); ++it) {
             UnitKeys& u = it.value();
-            if (!unitTakes(u, c))
+            if (!unitTakes(u, c, pairBefore, pairAfter))
                 continue;
             for (const Book* b : u.books) {
                 if (b->kind == Kind::CallKeyed) {
@@ -918,7 +943,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 if (fiveMode && removed && !fiveModeHolds(*b, id, changedIds))
                     continue;
                 bool took = false;
-                if (!trimFrom(*b, id, from.at, from.qsoId, &took))
+                if (!trimFrom(*b, id, from.at, from.qsoId, &took, momentAt))
                     continue;
                 if (took)
                     rowTakenOut(*b, id);
@@ -1645,7 +1670,8 @@ bool clsBook::fiveModeHolds(const Book& b, qint64 county, const QSet<qint64>& qs
     return false;
 }
 
-bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 fromQsoId, bool* took)
+bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 fromQsoId, bool* took,
+                       const std::function<RepostMoment(qint64)>& momentAt)
 {
     if (took)
         *took = false;
@@ -1663,6 +1689,8 @@ bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 
     // An entry stands when its QSO comes before the moment.
     auto before = [&](qint64 stored) {
         const qint64 id = qAbs(stored);
+        if (momentAt)
+            return momentAt(id) < RepostMoment{fromAt, fromQsoId};
         at.bindAll({id});
         bool earlier = false;
         if (at.step()) {

@@ -329,7 +329,9 @@ private:
     // keep their order. True when the row may take more from QSOs from the moment on (a
     // single-slot row that is gone or missing, a multi-slot row with an empty slot).
     // took, where given, tells whether an entry was taken out.
-    bool trimFrom(const BookCatalogue::Book& book, qint64 key, const QString& fromAt, qint64 fromQsoId, bool* took = nullptr);
+    // With momentAt, an entry's QSO's moment is asked of it (a repost keeps the moments it read).
+    bool trimFrom(const BookCatalogue::Book& book, qint64 key, const QString& fromAt, qint64 fromQsoId, bool* took = nullptr,
+                  const std::function<RepostMoment(qint64)>& momentAt = {});
     // A 5 Mode row's slots with the modes of their QSOs (an empty slot as none), and whether
     // the row holds one of the QSOs.
     QList<std::optional<QString>> fiveModeCells(const BookCatalogue::Book& book, qint64 county);

@@ -350,10 +350,16 @@ int colQSO::RemoveQsos(const QList<qint64>& qsoIds)
 {
     if (qsoIds.isEmpty())
         return 0;
-    // A sorted handful is searched faster than a hash is asked, row after row of a whole log.
+    // A sorted handful is searched faster than a hash is asked, row after row of a whole log;
+    // the IDs' range alone tells most rows apart.
     std::vector<qint64> going(qsoIds.cbegin(), qsoIds.cend());
     std::sort(going.begin(), going.end());
-    const auto goes = [&going](const Row& r) { return std::binary_search(going.cbegin(), going.cend(), r.qsoId); };
+    going.erase(std::unique(going.begin(), going.end()), going.end());
+    const qint64 lowest = going.front();
+    const qint64 highest = going.back();
+    const auto goes = [&going, lowest, highest](const Row& r) {
+        return r.qsoId >= lowest && r.qsoId <= highest && std::binary_search(going.cbegin(), going.cend(), r.qsoId);
+    };
     // Read first: a list that shares its rows and holds none of them stays shared. The rows
     // before the first that goes stay where they are, and are not read again.
     const std::vector<Row>& shared = d.constData()->rows;
@@ -363,16 +369,22 @@ int colQSO::RemoveQsos(const QList<qint64>& qsoIds)
     const auto from = first - shared.cbegin();
     Data& data = *d;
     std::vector<Row>& rows = data.rows;
-    const auto kept = std::remove_if(rows.begin() + from, rows.end(), [&](const Row& r) {
-        if (!goes(r))
-            return false;
-        data.rowGone(r);
-        return true;
-    });
-    const int removed = int(rows.end() - kept);
-    rows.erase(kept, rows.end());
+    // The rows between those that go move up a stretch at a time; once every ID is found, the
+    // rest of the list moves up whole without being searched.
+    auto out = rows.begin() + from;
+    auto in = out;
+    size_t removed = 0;
+    while (in != rows.end()) {
+        data.rowGone(*in);
+        ++removed;
+        ++in;
+        const auto next = removed == going.size() ? rows.end() : std::find_if(in, rows.end(), goes);
+        out = std::move(in, next, out);
+        in = next;
+    }
+    rows.erase(out, rows.end());
     d->forgetKeys();
-    return removed;
+    return int(removed);
 }
 
 bool colQSO::holdsHisCounty(qint64 countyId) const

@@ -4,8 +4,10 @@
 #include "platform/NullProgressReporter.h"
 #include "platform/Transaction.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace qso_queries_test {
 
@@ -403,6 +405,61 @@ TEST_F(QsoQueriesTest, SeveralQsosLeaveAListAtOnceAndAListThatHoldsNoneOfThemSta
     EXPECT_EQ(shown.Count(), 5);
     EXPECT_TRUE(shown.Contains(QString::number(ids.at(3))));
     EXPECT_EQ(list().RemoveQsos({}), 0);
+}
+
+// Rows taken out anywhere in a list (first, last, side by side, far apart, all of them, among
+// IDs it does not hold or holds between): the rest keep their order, their keys and what the
+// list tells of their counties.
+TEST(QsoListRemoval, TheRowsLeftAreTheListsOthersInTheirOrder)
+{
+    // Newest first, as a log is listed, with IDs out of step with the order and gaps between.
+    const std::vector<qint64> listed{40, 12, 39, 7, 25, 26, 3, 90, 14, 15, 1, 60};
+    struct Case
+    {
+        const char* what;
+        QList<qint64> removed;
+    };
+    const Case cases[] = {
+        {"the first row", {40}},
+        {"the last row", {60}},
+        {"two rows side by side", {25, 26}},
+        {"the first and the last", {60, 40}},
+        {"every other row", {40, 39, 25, 3, 14, 1}},
+        {"every row", {40, 12, 39, 7, 25, 26, 3, 90, 14, 15, 1, 60}},
+        {"IDs between held ones", {13, 14, 16, 2, 61}},
+        {"one ID twice", {7, 7, 90}},
+        {"IDs below and above all", {0, -5, 91, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        colQSO list;
+        for (const qint64 id : listed) {
+            clsQSO q;
+            q.setQSOID(id);
+            q.setCountyIDHis(1000 + id);
+            list.Add(q);
+        }
+        // Asked before, so the answers kept must follow the removal.
+        for (const qint64 id : listed)
+            ASSERT_TRUE(list.holdsHisCounty(1000 + id));
+        std::vector<qint64> expected;
+        for (const qint64 id : listed) {
+            if (!c.removed.contains(id))
+                expected.push_back(id);
+        }
+        EXPECT_EQ(list.RemoveQsos(c.removed), int(listed.size() - expected.size()));
+        std::vector<qint64> left;
+        for (int i = 0; i < list.Count(); ++i)
+            left.push_back(list.row(i).qsoId);
+        EXPECT_EQ(left, expected);
+        for (const qint64 id : listed) {
+            const bool kept = std::find(expected.cbegin(), expected.cend(), id) != expected.cend();
+            EXPECT_EQ(list.Contains(QString::number(id)), kept) << id;
+            EXPECT_EQ(list.holdsHisCounty(1000 + id), kept) << id;
+            if (kept)
+                EXPECT_EQ(list.Item(QString::number(id))->QSOID(), id);
+        }
+    }
 }
 
 // A key finds its QSO whatever its QSO ID: ones far beyond the list's length (imported, or
