@@ -142,14 +142,14 @@ namespace {
 
 // The master holds no station the user added (their Call IDs start above the master's): a row
 // naming one is the user's own and outlives a refill. Empty for a table that names no station.
-QString notOfAddedStations(const QString& table)
+QString ofAddedStations(const QString& table)
 {
     QStringList added;
     for (const CallIds::StationReference& ref : CallIds::StationReferences()) {
         if (table.compare(QLatin1String(ref.table), Qt::CaseInsensitive) == 0)
             added << QStringLiteral("COALESCE([%1], 0) >= %2").arg(QLatin1String(ref.field)).arg(CallIds::FirstUserCallId);
     }
-    return added.isEmpty() ? QString() : QStringLiteral(" WHERE NOT (%1)").arg(added.join(QStringLiteral(" OR ")));
+    return added.join(QStringLiteral(" OR "));
 }
 
 } // namespace
@@ -162,14 +162,21 @@ void RefillMasterTable(MasterUpdateContext& ctx, const QString& table, bool poll
         return;
     if (withCaption)
         ctx.startTable(table, master.rows.size(), table.compare(QLatin1String("Independent Cities - Counties"), Qt::CaseInsensitive) == 0);
-    ctx.log().exec(QStringLiteral("DELETE FROM %1%2").arg(MasterUpdateContext::shared(table), notOfAddedStations(table)));
-    for (int m = 0; m < master.rows.size(); ++m) {
-        ctx.copyRow(table, master, m);
+    const auto stepped = [&](int m) {
         ctx.countRow(m + 1);
         if (pollsCancel)
             ctx.pollCancel();
         else
             ctx.progress().yieldIfDue();
+    };
+    const QString added = ofAddedStations(table);
+    // Most of a table comes back from the master as it stands: those rows are left alone.
+    if (ctx.refillChangedRows(table, master, added, stepped))
+        return;
+    ctx.log().exec(QStringLiteral("DELETE FROM %1%2").arg(MasterUpdateContext::shared(table), added.isEmpty() ? QString() : QStringLiteral(" WHERE NOT (%1)").arg(added)));
+    for (int m = 0; m < master.rows.size(); ++m) {
+        ctx.copyRow(table, master, m);
+        stepped(m);
     }
 }
 
