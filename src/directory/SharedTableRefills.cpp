@@ -319,20 +319,23 @@ void MergeCountyLines(MasterUpdateContext& ctx)
 void UpdateChangedFields(MasterUpdateContext& ctx, const QString& table, qint64 rowid, const MasterRows& master, int row,
                          const QStringList& skip)
 {
-    const RecordSet current = ctx.log().query(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(MasterUpdateContext::shared(table)), {rowid});
-    if (current.recordCount() == 0)
+    // Read straight from the statement: a station's row is read once per station updated.
+    SqliteStatement current = ctx.log().prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(MasterUpdateContext::shared(table)));
+    current.bindAll({rowid});
+    if (!current.step())
         return;
     QStringList assignments;
     QVariantList params;
     const QVector<QVariant>& values = master.rows.at(row);
-    for (const QString& field : current.fieldNames()) {
+    for (int c = 0, n = current.columnCount(); c < n; ++c) {
+        const QString field = current.columnName(c);
         if (skip.contains(field, Qt::CaseInsensitive))
             continue;
         const int from = master.column(field);
         if (from < 0)
             continue;
         const QVariant& mine = values.at(from);
-        const QVariant theirs = current.value(field);
+        const QVariant theirs = current.value(c);
         const bool emptyText = !mine.isNull() && mine.typeId() == QMetaType::QString && mine.toString().isEmpty();
         if (emptyText || mine.isNull() || theirs.isNull() || !sameValue(mine, theirs)) {
             if (mine.isNull() && theirs.isNull())
@@ -341,6 +344,7 @@ void UpdateChangedFields(MasterUpdateContext& ctx, const QString& table, qint64 
             params << mine;
         }
     }
+    current.reset();
     if (assignments.isEmpty())
         return;
     params << rowid;
