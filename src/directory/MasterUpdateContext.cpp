@@ -94,6 +94,7 @@ struct MasterUpdateContext::Inserter
     QStringList names;       // the shared table's columns the statement writes, as bound
     QStringList sharedOnly;  // the shared table's columns it leaves to their default
     std::optional<bool> inPlace; // whether refillChangedRows can tell its rows (asked once)
+    bool uniqueKey = false;      // the shared table has one
 };
 
 MasterUpdateContext::MasterUpdateContext(Session& session, ProgressReporter& progress)
@@ -270,23 +271,29 @@ namespace {
 // storage class and the same bytes (text compared exactly, case included).
 void appendValue(QByteArray& key, const QVariant& v)
 {
+    const auto raw = [&key](const void* data, qsizetype size) {
+        key.append(reinterpret_cast<const char*>(&size), sizeof size);
+        key.append(static_cast<const char*>(data), size);
+    };
     if (v.isNull()) {
         key += '0';
     } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        const qint64 n = v.toLongLong();
         key += 'i';
-        key += QByteArray::number(v.toLongLong());
+        raw(&n, sizeof n);
     } else if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
         key += 'r';
-        key += QByteArray(reinterpret_cast<const char*>(&d), sizeof d).toHex();
+        raw(&d, sizeof d);
     } else if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = v.toByteArray();
         key += 'b';
-        key += v.toByteArray().toHex();
+        raw(bytes.constData(), bytes.size());
     } else {
+        const QString text = v.toString();
         key += 't';
-        key += v.toString().toUtf8().toHex();
+        raw(text.constData(), text.size() * qsizetype(sizeof(QChar)));
     }
-    key += '|';
 }
 
 } // namespace
@@ -301,12 +308,12 @@ bool MasterUpdateContext::refillChangedRows(const QString& table, const MasterRo
     if (!inserter.inPlace) {
         // A stored value has been through its field's affinity, which leaves it as it is: a
         // source value stored alike is stored again alike. Rows kept read as rows copied when
-        // the fields not written hold no default, and no key can refuse a row that a whole
-        // refill would take.
-        bool can = m_log->scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_index_list(?, ?) WHERE [unique]"),
-                                 {table, QLatin1String(Session::CommonSchema)})
-                       .toLongLong()
-                   == 0;
+        // the fields not written hold no default.
+        inserter.uniqueKey = m_log->scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_index_list(?, ?) WHERE [unique]"),
+                                           {table, QLatin1String(Session::CommonSchema)})
+                                 .toLongLong()
+                             > 0;
+        bool can = true;
         const RecordSet rs = m_log->query(QStringLiteral("SELECT name, dflt_value, pk FROM pragma_table_info(?, ?)"),
                                           {table, QLatin1String(Session::CommonSchema)});
         for (int i = 0; can && i < rs.recordCount(); ++i) {
@@ -410,6 +417,10 @@ bool MasterUpdateContext::refillChangedRows(const QString& table, const MasterRo
         deletes.push_back(rows[i].rowid);
     // The rows that stay come before every row of the source in a whole refill.
     if (firstKept != std::numeric_limits<qint64>::max() && lastStaying > firstKept)
+        return false;
+    // A key may refuse a row written here that a whole refill takes (or the other way round);
+    // rows kept and deleted alone it cannot.
+    if (inserter.uniqueKey && (!rewrites.empty() || m < count))
         return false;
 
     if (!deletes.empty()) {

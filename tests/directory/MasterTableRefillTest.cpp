@@ -19,8 +19,9 @@ struct RefillCase
     const char* table; // Awards or Counties (its County ID is a unique key)
     // Applied to the master and to the shared database after both hold the same base rows.
     std::function<void(SqliteDatabase& master, SqliteDatabase& common)> change;
-    // Whether the rows the master left as they were keep their place (rowid) in the table.
-    bool keepsUnchangedRows;
+    // The rows written (inserted, updated or deleted) in the shared table: only those that
+    // differ; -1 where the table is refilled whole.
+    int written;
 };
 
 // A row's fields as one text; a field the table lacks reads as empty (NULL).
@@ -87,16 +88,19 @@ TEST_P(MasterTableRefill, EndsAsAWholeRefillWithTheUsersRowsFirst)
     // What a whole refill leaves: the rows of added stations as they were, then the master's.
     QStringList expected = table == Awards ? rowsOf(common(), table, Added) : QStringList();
     expected << rowsOf(master(), table);
-    const QString rowids = QStringLiteral("SELECT GROUP_CONCAT(rowid) FROM (SELECT rowid FROM [%1] %2 ORDER BY rowid)");
-    // The unchanged first rows of the base, by rowid, before the run.
-    const QString unchangedBefore = common().scalar(rowids.arg(table, QStringLiteral("WHERE rowid <= 2"))).toString();
+    // Every row the run writes in the table, counted on the connection it writes with.
+    SqliteDatabase& log = userLog();
+    log.exec(QStringLiteral("CREATE TEMP TABLE [Rows Written] ([Kind] TEXT)"));
+    for (const char* kind : {"INSERT", "UPDATE", "DELETE"}) {
+        log.exec(QStringLiteral("CREATE TEMP TRIGGER [Count %1] AFTER %1 ON common.[%2] BEGIN INSERT INTO [Rows Written] VALUES ('%1'); END")
+                     .arg(QLatin1String(kind), table));
+    }
 
     ASSERT_TRUE(update({table == Awards ? QStringLiteral("Worked All Counties") : QStringLiteral("List Of Counties")}).completed());
 
     EXPECT_EQ(rowsOf(common(), table), expected);
-    if (c.keepsUnchangedRows)
-        EXPECT_EQ(common().scalar(rowids.arg(table, QStringLiteral("WHERE rowid <= 2"))).toString(), unchangedBefore)
-            << "rows the master left as they were stay where they are";
+    if (c.written >= 0)
+        EXPECT_EQ(count(log, QStringLiteral("SELECT COUNT(*) FROM temp.[Rows Written]")), c.written) << "only the rows that differ are written";
 }
 
 void nothing(SqliteDatabase&, SqliteDatabase&) {}
@@ -104,31 +108,31 @@ void nothing(SqliteDatabase&, SqliteDatabase&) {}
 INSTANTIATE_TEST_SUITE_P(
     Master, MasterTableRefill,
     ::testing::Values(
-        RefillCase{"Unchanged", "Worked all Counties", nothing, true},
+        RefillCase{"Unchanged", "Worked all Counties", nothing, 0},
         RefillCase{"NewRowsAtTheEnd", "Worked all Counties",
                    [](SqliteDatabase& m, SqliteDatabase&) {
                        award(m, 3000, 1002, QStringLiteral("2015-06-06"), QStringLiteral("N3GHI"));
                        award(m, 1500, 1002, QStringLiteral("2016-07-07"), QStringLiteral("W2DEF"));
                    },
-                   true},
+                   2},
         RefillCase{"DateCorrectedInTheMiddle", "Worked all Counties",
                    [](SqliteDatabase& m, SqliteDatabase&) {
                        m.exec(QStringLiteral("UPDATE [Worked all Counties] SET [Award Date] = '2012-03-04' WHERE [Call ID] = 2100 AND [Award ID] = 1002"));
                    },
-                   true},
+                   1},
         RefillCase{"CaseOfACallChanged", "Worked all Counties",
                    [](SqliteDatabase& m, SqliteDatabase&) {
                        m.exec(QStringLiteral("UPDATE [Worked all Counties] SET [To Call] = 'n3ghi' WHERE [Call ID] = 3000 AND [Award ID] = 71"));
                    },
-                   true},
+                   1},
         RefillCase{"NumberStoredAsText", "Worked all Counties",
                    [](SqliteDatabase&, SqliteDatabase& s) {
                        s.exec(QStringLiteral("UPDATE [Worked all Counties] SET [To Call] = 12 WHERE [Call ID] = 3000 AND [Award ID] = 71"));
                    },
-                   true},
+                   1},
         RefillCase{"RowDroppedInTheMiddle", "Worked all Counties",
                    [](SqliteDatabase& m, SqliteDatabase&) { m.exec(QStringLiteral("DELETE FROM [Worked all Counties] WHERE [Call ID] = 2100 AND [Award ID] = 1002")); },
-                   true},
+                   1},
         RefillCase{"RowAddedInTheMiddle", "Worked all Counties",
                    [](SqliteDatabase& m, SqliteDatabase&) {
                        baseAwards(m);
@@ -137,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                        award(m, 3000, 71, QStringLiteral("2013-04-04"), QStringLiteral("N3GHI"));
                        award(m, 3000, 1001, QStringLiteral("2014-05-05"), QStringLiteral("N3GHI"));
                    },
-                   false},
+                   -1},
         RefillCase{"RowsInAnotherOrder", "Worked all Counties",
                    [](SqliteDatabase& m, SqliteDatabase&) {
                        m.exec(QStringLiteral("DELETE FROM [Worked all Counties]"));
@@ -147,20 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
                        award(m, 3000, 71, QStringLiteral("2013-04-04"), QStringLiteral("N3GHI"));
                        award(m, 2100, 1002, QStringLiteral("2012-03-03"), QStringLiteral("K1ABC"));
                    },
-                   false},
+                   -1},
         RefillCase{"SameRowTwice", "Worked all Counties",
                    [](SqliteDatabase& m, SqliteDatabase& s) {
                        award(m, 3000, 1001, QStringLiteral("2014-05-05"), QStringLiteral("N3GHI"));
                        award(s, 1500, 1001, QStringLiteral("2010-01-01"), QStringLiteral("W2DEF"));
                    },
-                   true},
+                   1},
         RefillCase{"UsersRowAfterTheMasters", "Worked all Counties",
                    [](SqliteDatabase& m, SqliteDatabase& s) {
                        award(s, 100004, 1001, QStringLiteral("2020-01-01"), QStringLiteral("KA9NEW"));
                        award(s, 100005, 1001, QStringLiteral("2020-02-02"), QStringLiteral("KB9NEW"));
                        award(m, 3000, 1002, QStringLiteral("2015-06-06"), QStringLiteral("N3GHI"));
                    },
-                   false},
+                   -1},
         RefillCase{"UsersRowFirst", "Worked all Counties",
                    [](SqliteDatabase& m, SqliteDatabase& s) {
                        baseAwards(s);
@@ -171,20 +175,28 @@ INSTANTIATE_TEST_SUITE_P(
                            award(s, rs.row(i).at(0).toLongLong(), rs.row(i).at(1).toInt(), rs.row(i).at(2).toString(), rs.row(i).at(3).toString());
                        award(m, 3000, 1002, QStringLiteral("2015-06-06"), QStringLiteral("N3GHI"));
                    },
-                   false},
+                   1},
         RefillCase{"FieldTheMasterLacksHoldsAValue", "Worked all Counties",
                    [](SqliteDatabase& m, SqliteDatabase& s) {
                        m.exec(QStringLiteral("ALTER TABLE [Worked all Counties] DROP COLUMN [State]"));
                        s.exec(QStringLiteral("UPDATE [Worked all Counties] SET [State] = 'PA' WHERE [Call ID] = 2100 AND [Award ID] = 1002"));
                    },
-                   true},
+                   1},
+        RefillCase{"UniqueKeyUnchanged", "List of Counties", nothing, 0},
+        RefillCase{"UniqueKeyRowDropped", "List of Counties",
+                   [](SqliteDatabase& m, SqliteDatabase&) { m.exec(QStringLiteral("DELETE FROM [List of Counties] WHERE [County ID] = 2")); }, 1},
+        RefillCase{"UniqueKeyRowAdded", "List of Counties",
+                   [](SqliteDatabase& m, SqliteDatabase&) {
+                       m.exec(QStringLiteral("INSERT INTO [List of Counties] ([County ID], [State ID], [County]) VALUES (5, 'AL', 'Blount')"));
+                   },
+                   -1},
         RefillCase{"UniqueKeysSwapped", "List of Counties",
                    [](SqliteDatabase& m, SqliteDatabase&) {
                        m.exec(QStringLiteral("UPDATE [List of Counties] SET [County ID] = 7 WHERE [County ID] = 2"));
                        m.exec(QStringLiteral("UPDATE [List of Counties] SET [County ID] = 2 WHERE [County ID] = 3"));
                        m.exec(QStringLiteral("UPDATE [List of Counties] SET [County ID] = 3 WHERE [County ID] = 7"));
                    },
-                   false}),
+                   -1}),
     [](const ::testing::TestParamInfo<RefillCase>& info) { return std::string(info.param.name); });
 
 // A master that gives a table back as it stands leaves its file as it was: no row is written,
