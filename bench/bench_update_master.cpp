@@ -6,8 +6,13 @@
 // shared database and the log written again on the same connection and committed, and the rows
 // the reload reads (the directory, its previous calls, the mode lists) read once.
 #include "BenchSupport.h"
+#include "books/AwardBookState.h"
+#include "books/BookLists.h"
+#include "books/NthTimeWindows.h"
+#include "books/clsFilter.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
+#include "directory/DirectoryLoad.h"
 #include "directory/UpdateFromMaster.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/SqliteDatabase.h"
@@ -69,6 +74,13 @@ void BM_UpdateFromMaster(benchmark::State& state)
         Session& session = quiet->session;
         session.setCurrentCall(inst.options.userCall);
         session.setUserCall(inst.options.userCall);
+        // As sign-in leaves the session: the directory in memory, the user's own station, his
+        // book lists, filters and series windows.
+        CountyHunters::GetAll(session);
+        session.setCurrentCallId(CountyHunters::SetUpCountyHunterMe(session).CallID());
+        BookLists::LoadSessionBookLists(session);
+        AwardBookState::of(session).filter().LoadFilters(session);
+        LoadNthTimeWindows(session);
         QList<MasterTableEntry> tables = UpdateFromMaster::TablesToOffer(session);
         QStringList reads;
         const QStringList inMaster = session.masterDb().tableNames();

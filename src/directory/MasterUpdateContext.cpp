@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QSet>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include "platform/RecordSet.h"
 #include <sqlite3.h>
@@ -90,6 +91,10 @@ struct MasterUpdateContext::Inserter
     SqliteStatement statement;
     QVector<int> sourceColumns; // master column for each bound value; -1 for the alias
     int callColumn = -1;
+    QStringList names;       // the shared table's columns the statement writes, as bound
+    QStringList sharedOnly;  // the shared table's columns it leaves to their default
+    std::optional<bool> inPlace; // whether refillChangedRows can tell its rows (asked once)
+    bool uniqueKey = false;      // the shared table has one
 };
 
 MasterUpdateContext::MasterUpdateContext(Session& session, ProgressReporter& progress)
@@ -247,12 +252,212 @@ MasterUpdateContext::Inserter& MasterUpdateContext::inserterByKey(const QString&
         quoted << SchemaNames::QuoteColumnName(name);
         marks << QStringLiteral("?");
     }
+    QStringList sharedOnly;
+    for (const QString& column : m_log->columnNames(table, QLatin1String(Session::CommonSchema))) {
+        if (!names.contains(column))
+            sharedOnly << column;
+    }
     auto* inserter = new Inserter{key,
                                   m_log->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                      .arg(shared(table), quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))),
-                                  sources, countyHunters ? source.column(QStringLiteral("Current Call")) : -1};
+                                  sources, countyHunters ? source.column(QStringLiteral("Current Call")) : -1, names, sharedOnly, std::nullopt};
     m_inserters.append(inserter);
     return *inserter;
+}
+
+namespace {
+
+// A row's values as one key that two rows share only when each value is stored alike: the same
+// storage class and the same bytes (text compared exactly, case included).
+void appendValue(QByteArray& key, const QVariant& v)
+{
+    const auto raw = [&key](const void* data, qsizetype size) {
+        key.append(reinterpret_cast<const char*>(&size), sizeof size);
+        key.append(static_cast<const char*>(data), size);
+    };
+    if (v.isNull()) {
+        key += '0';
+    } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        const qint64 n = v.toLongLong();
+        key += 'i';
+        raw(&n, sizeof n);
+    } else if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        key += 'r';
+        raw(&d, sizeof d);
+    } else if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = v.toByteArray();
+        key += 'b';
+        raw(bytes.constData(), bytes.size());
+    } else {
+        const QString text = v.toString();
+        key += 't';
+        raw(text.constData(), text.size() * qsizetype(sizeof(QChar)));
+    }
+}
+
+} // namespace
+
+bool MasterUpdateContext::refillChangedRows(const QString& table, const MasterRows& source, const QString& stays,
+                                            const std::function<void(int)>& step)
+{
+    Inserter& inserter = inserterFor(table, source);
+    // The sounds-like alias is made, not copied: a station's row is never told this way.
+    if (inserter.sourceColumns.contains(-1) || inserter.names.isEmpty())
+        return false;
+    if (!inserter.inPlace) {
+        // A stored value has been through its field's affinity, which leaves it as it is: a
+        // source value stored alike is stored again alike. Rows kept read as rows copied when
+        // the fields not written hold no default.
+        inserter.uniqueKey = m_log->scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_index_list(?, ?) WHERE [unique]"),
+                                           {table, QLatin1String(Session::CommonSchema)})
+                                 .toLongLong()
+                             > 0;
+        bool can = true;
+        const RecordSet rs = m_log->query(QStringLiteral("SELECT name, dflt_value, pk FROM pragma_table_info(?, ?)"),
+                                          {table, QLatin1String(Session::CommonSchema)});
+        for (int i = 0; can && i < rs.recordCount(); ++i) {
+            const QVector<QVariant>& column = rs.row(i);
+            if (column.at(2).toLongLong() != 0)
+                can = false;
+            else if (inserter.sharedOnly.contains(column.at(0).toString()))
+                can = column.at(1).isNull();
+        }
+        inserter.inPlace = can;
+    }
+    if (!*inserter.inPlace)
+        return false;
+
+    QStringList quoted;
+    for (const QString& name : inserter.names)
+        quoted << SchemaNames::QuoteColumnName(name);
+    for (const QString& name : inserter.sharedOnly)
+        quoted << SchemaNames::QuoteColumnName(name);
+    struct Stored
+    {
+        qint64 rowid;
+        QByteArray key;
+    };
+    std::vector<Stored> rows;
+    qint64 lastStaying = std::numeric_limits<qint64>::min();
+    {
+        SqliteStatement st = m_log->prepare(QStringLiteral("SELECT rowid, %1, %2 FROM %3 ORDER BY rowid")
+                                                .arg(stays.isEmpty() ? QStringLiteral("0") : QStringLiteral("(%1)").arg(stays),
+                                                     quoted.join(QStringLiteral(", ")), shared(table)));
+        const int written = int(inserter.names.size());
+        while (st.step()) {
+            const qint64 rowid = st.value(0).toLongLong();
+            if (st.value(1).toLongLong() != 0) {
+                lastStaying = rowid;
+                continue;
+            }
+            QByteArray key;
+            for (int c = 0; c < written; ++c)
+                appendValue(key, st.value(2 + c));
+            // A field the copy leaves empty that holds a value: no source row is this row.
+            for (int c = written; c < int(quoted.size()); ++c) {
+                if (!st.value(2 + c).isNull()) {
+                    key += "#" + QByteArray::number(rowid);
+                    break;
+                }
+            }
+            rows.push_back({rowid, key});
+        }
+    }
+    std::vector<QByteArray> wanted;
+    wanted.reserve(source.rows.size());
+    for (const QVector<QVariant>& values : source.rows) {
+        QByteArray key;
+        for (int from : std::as_const(inserter.sourceColumns))
+            appendValue(key, values.at(from));
+        wanted.push_back(std::move(key));
+    }
+
+    // The stored rows and the source's side by side, each in its order, with what is left of
+    // each row on either side.
+    QHash<QByteArray, int> storedLeft;
+    QHash<QByteArray, int> wantedLeft;
+    for (const Stored& r : rows)
+        ++storedLeft[r.key];
+    for (const QByteArray& key : wanted)
+        ++wantedLeft[key];
+    std::vector<qint64> deletes;
+    std::vector<std::pair<qint64, int>> rewrites;
+    qint64 firstKept = std::numeric_limits<qint64>::max();
+    size_t i = 0;
+    int m = 0;
+    const int count = int(wanted.size());
+    while (i < rows.size() && m < count) {
+        const QByteArray& stored = rows[i].key;
+        const QByteArray& key = wanted[size_t(m)];
+        if (stored == key) {
+            firstKept = std::min(firstKept, rows[i].rowid);
+            --storedLeft[stored];
+            --wantedLeft[key];
+            ++i;
+            ++m;
+        } else if (wantedLeft.value(stored) > 0 || storedLeft.value(key) > 0) {
+            // The stored row comes later in the source (a row new to the table before it, or the
+            // rows in another order): it goes, and comes back at the end in the source's order.
+            // Or it is gone from the source while the source's row is stored further on.
+            deletes.push_back(rows[i].rowid);
+            --storedLeft[stored];
+            ++i;
+        } else {
+            // Neither side has the other's row further on: the source changed this row.
+            firstKept = std::min(firstKept, rows[i].rowid);
+            rewrites.emplace_back(rows[i].rowid, m);
+            --storedLeft[stored];
+            --wantedLeft[key];
+            ++i;
+            ++m;
+        }
+    }
+    for (; i < rows.size(); ++i)
+        deletes.push_back(rows[i].rowid);
+    // The rows that stay come before every row of the source in a whole refill.
+    if (firstKept != std::numeric_limits<qint64>::max() && lastStaying > firstKept)
+        return false;
+    // A key may refuse a row written here that a whole refill takes (or the other way round);
+    // rows kept and deleted alone it cannot.
+    if (inserter.uniqueKey && (!rewrites.empty() || m < count))
+        return false;
+
+    if (!deletes.empty()) {
+        SqliteStatement remove = m_log->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(shared(table)));
+        for (qint64 rowid : deletes)
+            remove.execute({rowid});
+    }
+    if (!rewrites.empty()) {
+        QStringList sets;
+        for (const QString& name : inserter.names)
+            sets << SchemaNames::QuoteColumnName(name) + QStringLiteral(" = ?");
+        for (const QString& name : inserter.sharedOnly)
+            sets << SchemaNames::QuoteColumnName(name) + QStringLiteral(" = NULL");
+        SqliteStatement update = m_log->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(shared(table), sets.join(QStringLiteral(", "))));
+        SqliteStatement remove = m_log->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(shared(table)));
+        for (const auto& [rowid, row] : rewrites) {
+            QVariantList params;
+            for (int from : std::as_const(inserter.sourceColumns))
+                params << source.rows.at(row).at(from);
+            params << rowid;
+            try {
+                update.execute(params);
+            } catch (const SqliteError& e) {
+                // A row the table refuses is not there after a whole refill either.
+                if (!refusable(e))
+                    throw;
+                remove.execute({rowid});
+                refuseRow(table, source.rows.at(row), e);
+            }
+        }
+    }
+    for (int r = 0; r < count; ++r) {
+        if (r >= m)
+            copyRow(table, source, r);
+        step(r);
+    }
+    return true;
 }
 
 bool MasterUpdateContext::copyRow(const QString& table, const MasterRows& source, int row)
@@ -270,15 +475,25 @@ bool MasterUpdateContext::copyRow(const QString& table, const MasterRows& source
     try {
         inserter.statement.execute(params);
     } catch (const SqliteError& e) {
-        if ((e.code() & 0xff) != SQLITE_CONSTRAINT && (e.code() & 0xff) != SQLITE_MISMATCH)
+        if (!refusable(e))
             throw;
-        QStringList shown;
-        for (int i = 0; i < qMin<int>(values.size(), 3); ++i)
-            shown << values.at(i).toString();
-        refuse(table, QStringLiteral("row (%1): %2").arg(shown.join(QStringLiteral(", ")), e.message()));
+        refuseRow(table, values, e);
         return false;
     }
     return true;
+}
+
+bool MasterUpdateContext::refusable(const SqliteError& e)
+{
+    return (e.code() & 0xff) == SQLITE_CONSTRAINT || (e.code() & 0xff) == SQLITE_MISMATCH;
+}
+
+void MasterUpdateContext::refuseRow(const QString& table, const QVector<QVariant>& values, const SqliteError& e)
+{
+    QStringList shown;
+    for (int i = 0; i < qMin<int>(values.size(), 3); ++i)
+        shown << values.at(i).toString();
+    refuse(table, QStringLiteral("row (%1): %2").arg(shown.join(QStringLiteral(", ")), e.message()));
 }
 
 void MasterUpdateContext::refuse(const QString& table, const QString& what)

@@ -11,6 +11,7 @@
 class ProgressReporter;
 class Session;
 class SqliteDatabase;
+class SqliteError;
 
 // Thrown inside a table's work when the user pressed Cancel; the table's transaction rolls back.
 struct MasterUpdateCanceled
@@ -70,6 +71,16 @@ public:
     // a [County Hunters] row gets its sounds-like alias from its call). A row the table refuses
     // is listed for the end message; false then.
     bool copyRow(const QString& table, const MasterRows& source, int row);
+    // Makes the shared table's rows (all but those the condition `stays` selects, which stay as
+    // they are; empty: none stays) the source's rows in their order, as deleting them and copying
+    // every source row does, row for row and in the same order, but writing only the rows that
+    // differ: a row stored as the source has it is kept, a row the source changed in place is
+    // written again where it stands, rows gone are deleted, and the source's rows after the last
+    // row kept (new, or out of their place) are added at the end. step is told of each source
+    // row. False, with nothing written, when that cannot be the same (a unique key, a field only
+    // the shared table has with a default, the user's rows after the master's): the caller then
+    // refills the table whole.
+    bool refillChangedRows(const QString& table, const MasterRows& source, const QString& stays, const std::function<void(int)>& step);
 
     void refuse(const QString& table, const QString& what);
     void keep(const QString& table);
@@ -115,6 +126,8 @@ private:
     struct Inserter;
     Inserter& inserterFor(const QString& table, const MasterRows& source);
     Inserter& inserterByKey(const QString& table, const MasterRows& source);
+    static bool refusable(const SqliteError& e);
+    void refuseRow(const QString& table, const QVector<QVariant>& values, const SqliteError& e);
 
     Session& m_session;
     ProgressReporter& m_progress;

@@ -142,14 +142,14 @@ namespace {
 
 // The master holds no station the user added (their Call IDs start above the master's): a row
 // naming one is the user's own and outlives a refill. Empty for a table that names no station.
-QString notOfAddedStations(const QString& table)
+QString ofAddedStations(const QString& table)
 {
     QStringList added;
     for (const CallIds::StationReference& ref : CallIds::StationReferences()) {
         if (table.compare(QLatin1String(ref.table), Qt::CaseInsensitive) == 0)
             added << QStringLiteral("COALESCE([%1], 0) >= %2").arg(QLatin1String(ref.field)).arg(CallIds::FirstUserCallId);
     }
-    return added.isEmpty() ? QString() : QStringLiteral(" WHERE NOT (%1)").arg(added.join(QStringLiteral(" OR ")));
+    return added.join(QStringLiteral(" OR "));
 }
 
 } // namespace
@@ -162,14 +162,21 @@ void RefillMasterTable(MasterUpdateContext& ctx, const QString& table, bool poll
         return;
     if (withCaption)
         ctx.startTable(table, master.rows.size(), table.compare(QLatin1String("Independent Cities - Counties"), Qt::CaseInsensitive) == 0);
-    ctx.log().exec(QStringLiteral("DELETE FROM %1%2").arg(MasterUpdateContext::shared(table), notOfAddedStations(table)));
-    for (int m = 0; m < master.rows.size(); ++m) {
-        ctx.copyRow(table, master, m);
+    const auto stepped = [&](int m) {
         ctx.countRow(m + 1);
         if (pollsCancel)
             ctx.pollCancel();
         else
             ctx.progress().yieldIfDue();
+    };
+    const QString added = ofAddedStations(table);
+    // Most of a table comes back from the master as it stands: those rows are left alone.
+    if (ctx.refillChangedRows(table, master, added, stepped))
+        return;
+    ctx.log().exec(QStringLiteral("DELETE FROM %1%2").arg(MasterUpdateContext::shared(table), added.isEmpty() ? QString() : QStringLiteral(" WHERE NOT (%1)").arg(added)));
+    for (int m = 0; m < master.rows.size(); ++m) {
+        ctx.copyRow(table, master, m);
+        stepped(m);
     }
 }
 
@@ -312,20 +319,23 @@ void MergeCountyLines(MasterUpdateContext& ctx)
 void UpdateChangedFields(MasterUpdateContext& ctx, const QString& table, qint64 rowid, const MasterRows& master, int row,
                          const QStringList& skip)
 {
-    const RecordSet current = ctx.log().query(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(MasterUpdateContext::shared(table)), {rowid});
-    if (current.recordCount() == 0)
+    // Read straight from the statement: a station's row is read once per station updated.
+    SqliteStatement current = ctx.log().prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(MasterUpdateContext::shared(table)));
+    current.bindAll({rowid});
+    if (!current.step())
         return;
     QStringList assignments;
     QVariantList params;
     const QVector<QVariant>& values = master.rows.at(row);
-    for (const QString& field : current.fieldNames()) {
+    for (int c = 0, n = current.columnCount(); c < n; ++c) {
+        const QString field = current.columnName(c);
         if (skip.contains(field, Qt::CaseInsensitive))
             continue;
         const int from = master.column(field);
         if (from < 0)
             continue;
         const QVariant& mine = values.at(from);
-        const QVariant theirs = current.value(field);
+        const QVariant theirs = current.value(c);
         const bool emptyText = !mine.isNull() && mine.typeId() == QMetaType::QString && mine.toString().isEmpty();
         if (emptyText || mine.isNull() || theirs.isNull() || !sameValue(mine, theirs)) {
             if (mine.isNull() && theirs.isNull())
@@ -334,6 +344,7 @@ void UpdateChangedFields(MasterUpdateContext& ctx, const QString& table, qint64 
             params << mine;
         }
     }
+    current.reset();
     if (assignments.isEmpty())
         return;
     params << rowid;
