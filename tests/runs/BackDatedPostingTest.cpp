@@ -209,6 +209,25 @@ protected:
         return tables;
     }
 
+    // Posts each run of entries at once and holds the books against Recalculate's at once: a later
+    // run's repost of the same counties would put right what an earlier run left wrong.
+    void postEachRunAsRecalculateMakesIt(const QList<QList<Logged>>& runs)
+    {
+        for (qsizetype r = 0; r < runs.size(); ++r) {
+            SCOPED_TRACE("run " + std::to_string(r + 1));
+            QList<FixedEntryPosting::Entry> entries;
+            for (const Logged& l : std::as_const(runs[r]))
+                entries << entryOf(l);
+            saved.clearLines();
+            EXPECT_EQ(FixedEntryPosting(session(), nullptr).PostEntries(entries, {}).outcome, FixedEntryPosting::Outcome::Posted);
+            const BookSnapshot::Books posted = BookSnapshot::Of(db());
+            recalculate();
+            const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
+            for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it)
+                EXPECT_EQ(posted.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
+        }
+    }
+
     SavedQsoList saved;
 };
 
@@ -283,21 +302,7 @@ TEST_F(BackDatedPostingTest, EntriesPostedInOneRunAreAsRecalculateMakesThem)
     const QList<Logged> mixed = scrambled(4, 48);
     for (qsizetype i = 0; i < mixed.size(); i += 6)
         runs << mixed.mid(i, 6);
-    // Each run's books are held against Recalculate's at once: a later run's repost of the same
-    // counties would put right what an earlier run left wrong.
-    for (qsizetype r = 0; r < runs.size(); ++r) {
-        SCOPED_TRACE("run " + std::to_string(r + 1));
-        QList<FixedEntryPosting::Entry> entries;
-        for (const Logged& l : std::as_const(runs[r]))
-            entries << entryOf(l);
-        saved.clearLines();
-        EXPECT_EQ(FixedEntryPosting(session(), nullptr).PostEntries(entries, {}).outcome, FixedEntryPosting::Outcome::Posted);
-        const BookSnapshot::Books posted = BookSnapshot::Of(db());
-        recalculate();
-        const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
-        for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it)
-            EXPECT_EQ(posted.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
-    }
+    postEachRunAsRecalculateMakesIt(runs);
 }
 
 // A run of entries on several bands and modes passes each QSO through each book's band and mode
@@ -328,19 +333,7 @@ TEST_F(BackDatedPostingTest, EntriesOfOneRunPassEachBooksFilterAsRecalculateDoes
     const QList<Logged> mixed = scrambled(9, 36);
     for (qsizetype i = 0; i < mixed.size(); i += 6)
         runs << mixed.mid(i, 6);
-    for (qsizetype r = 0; r < runs.size(); ++r) {
-        SCOPED_TRACE("run " + std::to_string(r + 1));
-        QList<FixedEntryPosting::Entry> entries;
-        for (const Logged& l : std::as_const(runs[r]))
-            entries << entryOf(l);
-        saved.clearLines();
-        EXPECT_EQ(FixedEntryPosting(session(), nullptr).PostEntries(entries, {}).outcome, FixedEntryPosting::Outcome::Posted);
-        const BookSnapshot::Books posted = BookSnapshot::Of(db());
-        recalculate();
-        const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
-        for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it)
-            EXPECT_EQ(posted.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
-    }
+    postEachRunAsRecalculateMakesIt(runs);
     // The filtered books hold QSOs, so the filters were asked.
     for (const char* table : {"Book - 5 Mode", "Book - 5 Band", "Book -  20 Meters", "Book - Mobile To Mobile"})
         EXPECT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SchemaNames::QuoteTableName(QLatin1String(table)))).toLongLong(), 0) << table;
