@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The View/Edit County Hunters screen over the generated directory of 30,000 stations (with their
 // earlier calls): All Calls and the stations of Texas, each timed as the user waits for it, from
-// the button to the list painted on the screen (aims: under 1 s and under 200 ms).
+// the button to the list painted on the screen (aims: under 1 s and under 200 ms); beside the floor
+// of the queries run again and the same texts painted once in a plain view of the grid's size.
 #include "BenchSupport.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
@@ -56,6 +57,8 @@ struct Installation
     }
     QPushButton* button(int index) { return screen->findChild<QPushButton*>(QStringLiteral("cmdButtons_%1").arg(index)); }
     QTableView* grid() { return screen->findChild<QTableView*>(QStringLiteral("msgMSFlexGridCalls")); }
+    // The list's texts painted in a plain view: the floor's share of the paint.
+    QTableView plainGrid;
     // The list as the user sees it: the button's work and the first paint after it.
     double shown(const std::function<void()>& press)
     {
@@ -90,7 +93,7 @@ void BM_AllCalls(benchmark::State& state)
         Session& s = inst.quiet->session;
         DurableWorkFloor::BesideFloor floor(state, {&s.logDb(), &s.commonDb()});
         for (auto _ : state)
-            floor.run([&] { inst.shown([&] { inst.button(11)->click(); }); });
+            floor.runShown([&] { inst.shown([&] { inst.button(11)->click(); }); }, *inst.grid(), inst.plainGrid);
     }
     const int entries = CountyHunterDirectory::of(inst.quiet->session).directory().Count() - 1;
     if (inst.grid()->model()->rowCount() != entries)
@@ -106,13 +109,15 @@ void BM_StateOfTexas(benchmark::State& state)
         Session& s = inst.quiet->session;
         DurableWorkFloor::BesideFloor floor(state, {&s.logDb(), &s.commonDb()});
         for (auto _ : state) {
-            floor.run([&] {
-                inst.shown([&] {
-                    inst.button(12)->click();
-                    inst.screen->findChild<QComboBox*>(QStringLiteral("cmbStateSQL"))->setCurrentText(QStringLiteral("TX"));
-                    inst.button(30)->click();
-                });
-            });
+            floor.runShown(
+                [&] {
+                    inst.shown([&] {
+                        inst.button(12)->click();
+                        inst.screen->findChild<QComboBox*>(QStringLiteral("cmbStateSQL"))->setCurrentText(QStringLiteral("TX"));
+                        inst.button(30)->click();
+                    });
+                },
+                *inst.grid(), inst.plainGrid);
         }
     }
     if (inst.grid()->model()->rowCount() == 0)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The misc directory lists screen on a directory of 30,000 stations: the Big Rigs list and the
 // largest award list (the first star award, held by thousands), each timed as the user waits for
-// it: the button pressed, the query, the grid filled and its first paint.
+// it: the button pressed, the query, the grid filled and its first paint; beside the floor of the
+// queries run again and the same texts painted once in a plain view of the grid's size.
 #include "BenchSupport.h"
 #include "core/Session.h"
 #include "directory/DirectoryLoad.h"
@@ -79,6 +80,8 @@ struct Screen
         QCoreApplication::processEvents();
     }
     QTableView* grid() { return form.findChild<QTableView*>(QStringLiteral("msgFlexGrid")); }
+    // The list's texts painted in a plain view: the floor's share of the paint.
+    QTableView plainGrid;
     // From the button press to the painted grid.
     double shown(const std::function<void()>& press)
     {
@@ -98,7 +101,7 @@ void BM_BigRigsList(benchmark::State& state)
         Session& s = *installation().session;
         DurableWorkFloor::BesideFloor floor(state, {&s.logDb(), &s.commonDb()});
         for (auto _ : state)
-            floor.run([&] { screen.shown([&] { screen.form.cmdButtons_Click(11); }); });
+            floor.runShown([&] { screen.shown([&] { screen.form.cmdButtons_Click(11); }); }, *screen.grid(), screen.plainGrid);
     }
     state.counters["rows"] = double(screen.grid()->model()->rowCount());
 }
@@ -118,7 +121,7 @@ void BM_LargestAwardList(benchmark::State& state)
     {
         DurableWorkFloor::BesideFloor floor(state, {&inst.session->logDb(), &inst.session->commonDb()});
         for (auto _ : state)
-            floor.run([&] { screen.shown([&] { screen.form.cmdButtons_Click(30); }); });
+            floor.runShown([&] { screen.shown([&] { screen.form.cmdButtons_Click(30); }); }, *screen.grid(), screen.plainGrid);
     }
     state.counters["rows"] = double(screen.grid()->model()->rowCount());
 }

@@ -7,7 +7,10 @@
 #include "reports/screens/QtTextMeasurer.h"
 #include "reports/screens/ReportPainter.h"
 
+#include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -165,6 +168,74 @@ double tableFillMs(const QTableWidget& shown, QTableWidget& floor)
     return timer.nsecsElapsed() / 1e6;
 }
 
+namespace {
+
+// Texts by row and column, nothing else.
+class PlainTexts : public QAbstractTableModel
+{
+public:
+    // The texts shown before, handed back to be let go of after the timing.
+    std::vector<QString> take(int rows, int columns, std::vector<QString> texts)
+    {
+        beginResetModel();
+        m_rows = rows;
+        m_columns = columns;
+        m_texts.swap(texts);
+        endResetModel();
+        return texts;
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_texts[size_t(index.row()) * size_t(m_columns) + size_t(index.column())];
+    }
+
+private:
+    int m_rows = 0;
+    int m_columns = 0;
+    std::vector<QString> m_texts;
+};
+
+} // namespace
+
+double shownGridMs(const QTableView& shown, QTableView& floor)
+{
+    const QAbstractItemModel* model = shown.model();
+    const int rows = model ? model->rowCount() : 0;
+    const int columns = model ? model->columnCount() : 0;
+    std::vector<QString> texts(size_t(rows) * size_t(columns));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            texts[size_t(r) * size_t(columns) + size_t(c)] = model->index(r, c).data(Qt::DisplayRole).toString();
+    }
+    auto* plain = dynamic_cast<PlainTexts*>(floor.model());
+    if (!plain) {
+        plain = new PlainTexts;
+        plain->setParent(&floor);
+        floor.setModel(plain);
+    }
+    if (!floor.isVisible()) {
+        // The same frame as the shown grid: its headers shown or not, its rows' height.
+        floor.verticalHeader()->setVisible(shown.verticalHeader()->isVisible());
+        floor.horizontalHeader()->setVisible(shown.horizontalHeader()->isVisible());
+        floor.verticalHeader()->setDefaultSectionSize(shown.verticalHeader()->defaultSectionSize());
+        floor.resize(shown.size());
+        floor.show();
+        QCoreApplication::processEvents();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<QString> before = plain->take(rows, columns, std::move(texts));
+    for (int c = 0; c < columns; ++c)
+        floor.horizontalHeader()->resizeSection(c, shown.horizontalHeader()->sectionSize(c));
+    floor.repaint();
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
 BesideFloor::BesideFloor(benchmark::State& state, std::vector<SqliteDatabase*> connections)
     : m_state(state)
 {
@@ -213,6 +284,16 @@ void BesideFloor::run(const std::function<void()>& path)
         path();
         return true;
     });
+}
+
+void BesideFloor::runShown(const std::function<void()>& path, const QTableView& grid, QTableView& plain)
+{
+    runChecked(
+        [&path] {
+            path();
+            return true;
+        },
+        [&] { return shownGridMs(grid, plain); });
 }
 
 void timeReportToPdf(benchmark::State& state, SqliteDatabase& db, KeepingPdfWriter& pdf, const std::function<void()>& path)

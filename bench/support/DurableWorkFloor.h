@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QTableView;
 class QTableWidget;
 class SqliteDatabase;
 
@@ -82,6 +83,13 @@ private:
 // Milliseconds.
 double tableFillMs(const QTableWidget& shown, QTableWidget& floor);
 
+// The texts a shown grid shows, put on the screen in Qt's plainest way: a table of texts handed
+// to a plain view of the grid's size and column widths, and painted once. The texts and widths
+// are read before the timing (the floor starts from what the screen shows); floor is a view kept
+// from one run to the next, shown by the first call. For a screen whose path ends with its grid
+// painted. Milliseconds.
+double shownGridMs(const QTableView& shown, QTableView& floor);
+
 // Times a path iteration by iteration beside the floor of what it did on the connections given:
 // its queries run again, the rows it wrote written again (BenchSupport::BesideWrittenRows) and,
 // where given, what else it must do (alsoFloor, milliseconds); reports both when it goes. The
@@ -97,6 +105,9 @@ public:
     // False when path returns false (nothing kept).
     bool runChecked(const std::function<bool()>& path, const std::function<double()>& alsoFloor = {});
     void run(const std::function<void()>& path);
+    // A path that ends with grid painted: its floor also paints grid's texts in plain
+    // (shownGridMs).
+    void runShown(const std::function<void()>& path, const QTableView& grid, QTableView& plain);
 
 private:
     benchmark::State& m_state;
