@@ -9,8 +9,10 @@
 // - Opening the screen: the county lists, the year's contest QSOs read, counted and shown in the
 //   grid, and the first paint; beside the floor of the rows it reads: the county list and the
 //   year's contest QSOs, every column, with the big-rig marks of each QSO and of its station
-//   that the grid's Big Rig column shows.
+//   that the grid's Big Rig column shows, and the grid's texts painted once in a plain view of its
+//   size.
 #include "BenchSupport.h"
+#include "support/DurableWorkFloor.h"
 #include "support/TeamPostingInstallation.h"
 #include "books/clsBook.h"
 #include "core/Session.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -120,8 +123,9 @@ void BM_OpenScreen(benchmark::State& state)
     double peak = 0;
     int rows = 0;
     qint64 rowsRead = 0;
+    QTableView plainGrid;
     for (auto _ : state) {
-        floors.push_back(BenchSupport::readRowsFloorMs(log, reads, &rowsRead));
+        const double readFloor = BenchSupport::readRowsFloorMs(log, reads, &rowsRead);
         BenchSupport::resetPeakMemory();
         QElapsedTimer timer;
         timer.start();
@@ -141,6 +145,7 @@ void BM_OpenScreen(benchmark::State& state)
         }
         state.SetIterationTime(took / 1000.0);
         ms.push_back(took);
+        floors.push_back(readFloor + DurableWorkFloor::shownGridMs(*screen.findChild<QTableView*>(QStringLiteral("msgQSOGrid")), plainGrid));
     }
     state.counters["grid rows"] = double(rows);
     state.counters["floor_rows_read"] = double(rowsRead);
