@@ -620,10 +620,14 @@ qint64 clsBook::lookUp()
     // The directory in memory holds the station as the database would give it; the database
     // is read for a station it does not hold under the QSO's call and Call ID. A station of the
     // directory is found by its Call ID alone: its record is made only when a rule reads it.
-    const int position = q.CallID() > 0 ? directory.directory().positionOf(q.LogCall()) : -1;
+    const colCountyHunters& stations = directory.directory();
+    int position = q.CallID() > 0 ? stations.positionOf(q.LogCall()) : -1;
+    // Logged under another call of the station (an old call, a "/M"): the station of its Call ID.
+    if (q.CallID() > 0 && (position < 0 || stations.CallIdAt(position) != q.CallID()))
+        position = stations.positionOfStation(q.CallID());
     qint64 callId = 0;
     m_lookedUpAt = -1;
-    if (position >= 0 && directory.directory().CallIdAt(position) == q.CallID()) {
+    if (position >= 0 && stations.CallIdAt(position) == q.CallID()) {
         callId = q.CallID();
         m_lookedUpAt = position;
     } else {

@@ -123,6 +123,7 @@ bool colCountyHunters::AddPreviousCall(int row, QStringView oldCall)
 
 bool colCountyHunters::file(Entry entry)
 {
+    m_stationAtMade = false;
     const int position = int(m_entries.size());
     const bool keyed = entry.keySize >= 0;
     const size_t hash = entry.hash;
@@ -242,6 +243,35 @@ qint64 colCountyHunters::CallIdAt(int position) const
     return e.record ? e.record->CallID() : m_stations->callId(e.row);
 }
 
+int colCountyHunters::positionOfStation(qint64 callId) const
+{
+    const auto make = [this] {
+        m_stationAt.clear();
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].kind != Kind::Station)
+                continue;
+            // The first station filed with a Call ID answers for it.
+            const qint64 id = CallIdAt(int(i));
+            if (!m_stationAt.contains(id))
+                m_stationAt.insert(id, int(i));
+        }
+        m_stationAtMade = true;
+    };
+    if (callId <= 0)
+        return -1;
+    if (!m_stationAtMade)
+        make();
+    auto it = m_stationAt.constFind(callId);
+    if (it == m_stationAt.constEnd())
+        return -1;
+    // A made record can be changed in place: the answer is made again when it no longer holds.
+    if (CallIdAt(*it) == callId)
+        return *it;
+    make();
+    it = m_stationAt.constFind(callId);
+    return it == m_stationAt.constEnd() ? -1 : *it;
+}
+
 int colCountyHunters::UnmadeRowAt(int position) const
 {
     if (position < 0 || size_t(position) >= m_entries.size())
@@ -278,11 +308,14 @@ void colCountyHunters::RemoveAt(int position)
         throw std::out_of_range("No directory entry at that position");
     // Removals are rare edits; the index is made anew for the positions behind.
     m_entries.erase(m_entries.begin() + position);
+    m_stationAtMade = false;
     rebuildIndex(m_index.size());
 }
 
 void colCountyHunters::clear()
 {
+    m_stationAtMade = false;
+    m_stationAt.clear();
     m_entries.clear();
     m_keyText.assign(1, u'\0');
     m_index.clear();

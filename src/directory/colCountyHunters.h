@@ -2,6 +2,7 @@
 #pragma once
 #include "directory/clsCountyHunter.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <iterator>
@@ -58,6 +59,10 @@ public:
     // The filing position of exactly this key, or -1 (no placeholder): with CallIdAt, a station
     // is looked up without making its record.
     int positionOf(const QString& key) const { return indexOf(key); }
+    // The filing position of the station of a load with this Call ID, filed under its own call,
+    // or -1: a QSO logged under another call of the station (an old call, a "/M") finds the
+    // station the database would give for its Call ID.
+    int positionOfStation(qint64 callId) const;
     bool contains(const QString& key) const { return indexOf(key) >= 0; }
 
     // The row of the load the entry at a position stands for while its record is not made (a
@@ -146,4 +151,8 @@ private:
     std::vector<char16_t> m_keyText{u'\0'}; // never empty, so an empty key has an address
     std::vector<qint32> m_index;             // open addressing: position + 1, 0 for a free slot
     std::shared_ptr<const DirectoryStations> m_stations;
+    // Call ID -> position of the stations of the load filed under their own calls; made when
+    // first asked for and made again when an answer no longer holds or entries changed.
+    mutable QHash<qint64, int> m_stationAt;
+    mutable bool m_stationAtMade = false;
 };

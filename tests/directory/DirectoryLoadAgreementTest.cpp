@@ -3,6 +3,7 @@
 // directories carry: Null beside '', names beyond Latin-1 and beyond the 16-bit range, bytes that
 // are no UTF-8, calls two stations share, old calls, and side rows whose Call ID has no station.
 #include "DirectoryFixture.h"
+#include "directory/CallResolution.h"
 #include "directory/DirectoryLoad.h"
 #include "directory/DirectoryStations.h"
 #include "platform/SqliteStatement.h"
@@ -162,6 +163,57 @@ TEST_F(DirectoryLoadAgreementTest, AStationReadsTheSameUnderItsCallAndUnderItsOl
     }
     // The placeholder, the small set's four and 5000 to 5003; 5004 lost its call, 5005 has none.
     EXPECT_EQ(filed, 9);
+}
+
+// A QSO logged under another call of a station (an old call, a "/M") finds the station by its
+// Call ID: the entry filed under the station's own call, reading as the database gives the
+// station for that Call ID; a station not filed under its own call, or no station, is none. The
+// answer follows entries taken out and a record whose Call ID is changed in place.
+TEST_F(DirectoryLoadAgreementTest, AStationFoundByItsCallIdReadsAsTheDatabaseGivesIt)
+{
+    QList<qint64> ids{9999, 9998, 0, -1};
+    int filed = 0;
+    for (const Stored& row : stored()) {
+        ids << row.callId;
+        const auto underCall = directory().find(row.call.trimmed());
+        filed += underCall && underCall->CallID() == row.callId ? 1 : 0;
+    }
+    int found = 0;
+    for (qint64 id : std::as_const(ids)) {
+        SCOPED_TRACE(id);
+        const int position = directory().positionOfStation(id);
+        if (position < 0) {
+            if (const auto underOldCall = id > 0 ? directory().find(QStringLiteral("OLD%1_1").arg(id)) : nullptr) {
+                const auto underCall = directory().find(underOldCall->CurrentCall());
+                EXPECT_FALSE(underCall && underCall->CallID() == id);
+            }
+            continue;
+        }
+        ++found;
+        clsCountyHunter read;
+        ASSERT_EQ(GetCallInfo(session(), read, QStringLiteral("OLD%1").arg(id), {}, id), id);
+        EXPECT_EQ(directory().CallIdAt(position), id);
+        // What posting reads of the station it finds (the texts a load shows as the screens
+        // do are the screens').
+        const auto posted = [](const clsCountyHunter& e) {
+            return QStringList{QString::number(e.CallID()), e.CurrentCall(), e.Stars(),
+                               QStringLiteral("YL %1 Big Rig %2 Active %3").arg(e.IsYl()).arg(e.IsBigRig()).arg(e.BigRigActive())};
+        };
+        EXPECT_EQ(posted(directory().at(position)), posted(read));
+        EXPECT_EQ(directory().KeyAt(position).toString(), read.CurrentCall());
+    }
+    // Every station filed under its own call but the placeholder (Call ID -1), which is none.
+    EXPECT_EQ(found, filed - 1);
+
+    const int w5bad = directory().positionOfStation(5003);
+    ASSERT_GE(w5bad, 1);
+    directory().RemoveAt(w5bad - 1);
+    EXPECT_EQ(directory().CallIdAt(directory().positionOfStation(5003)), 5003);
+    directory().at(directory().positionOfStation(5003)).setCallID(5010);
+    EXPECT_EQ(directory().positionOfStation(5003), -1);
+    EXPECT_EQ(directory().CallIdAt(directory().positionOfStation(5010)), 5010);
+    directory().clear();
+    EXPECT_EQ(directory().positionOfStation(5010), -1);
 }
 
 // A station's texts are measured and read in place as text() makes them: each length as the

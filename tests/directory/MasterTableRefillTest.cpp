@@ -99,8 +99,9 @@ TEST_P(MasterTableRefill, EndsAsAWholeRefillWithTheUsersRowsFirst)
     ASSERT_TRUE(update({table == Awards ? QStringLiteral("Worked All Counties") : QStringLiteral("List Of Counties")}).completed());
 
     EXPECT_EQ(rowsOf(common(), table), expected);
-    if (c.written >= 0)
+    if (c.written >= 0) {
         EXPECT_EQ(count(log, QStringLiteral("SELECT COUNT(*) FROM temp.[Rows Written]")), c.written) << "only the rows that differ are written";
+    }
 }
 
 void nothing(SqliteDatabase&, SqliteDatabase&) {}
