@@ -211,6 +211,25 @@ TEST_F(KwikLogImportTest, ATransmittedCountyRowJoinsAnEarlierContactOfItsCountyA
     EXPECT_EQ(staged(QStringLiteral("[QSO ID], [Duplicate Record]")), (QStringList{"1|0", "1|1", "2|0"}));
 }
 
+TEST_F(KwikLogImportTest, ATransmittedCountyRowJoinsTheContactOfItsDayWhicheverWasStagedFirst)
+{
+    // On the contact's own day the rows sort by their award, the contact's (none) first.
+    for (const bool tcFirst : {true, false}) {
+        SCOPED_TRACE(tcFirst ? "transmitted county staged first" : "contact staged first");
+        db().exec(QStringLiteral("DELETE FROM [Temp - QSOs]"));
+        if (tcFirst)
+            stage(book("TC"));
+        stage({});
+        if (!tcFirst)
+            stage(book("TC"));
+        KwikLogImport k(session(), progress);
+        k.setAutoFix(noFixes());
+        steps07to11(k);
+        EXPECT_EQ(staged(QStringLiteral("[QSO ID], [Duplicate Record], [Award]")),
+                  tcFirst ? (QStringList{"1|1|TC", "1|0|<null>"}) : (QStringList{"1|0|<null>", "1|1|TC"}));
+    }
+}
+
 TEST_F(KwikLogImportTest, ABookRowWithABadDateJoinsTheCallsOneContactWhenRepairIsChosen)
 {
     struct Case {
