@@ -50,12 +50,13 @@ int compareText(const KwikLogStagedText& a, const KwikLogStagedText& b)
 // Each row's text of a column as its place in compareText's order (Null before every text,
 // equal texts one place), by the row's position: rows then sort by numbers, each text compared
 // once for the whole column rather than at every comparison of a sort.
-std::vector<qint32> textPlaces(const std::vector<KwikLogImport::Staged>& rows, KwikLogStagedText KwikLogImport::Staged::*column)
+template <typename TextOf>
+std::vector<qint32> textPlaces(const std::vector<KwikLogImport::Staged>& rows, TextOf textOf)
 {
     // The rows share their texts: each distinct one is placed once.
     QHash<const QString*, qint32> places;
     for (const KwikLogImport::Staged& r : rows)
-        if (const KwikLogStagedText& text = r.*column; !text.isNull())
+        if (const KwikLogStagedText text = textOf(r); !text.isNull())
             places.insert(&text.toString(), 0);
     std::vector<const QString*> texts;
     texts.reserve(size_t(places.size()));
@@ -71,10 +72,15 @@ std::vector<qint32> textPlaces(const std::vector<KwikLogImport::Staged>& rows, K
     std::vector<qint32> of;
     of.reserve(rows.size());
     for (const KwikLogImport::Staged& r : rows) {
-        const KwikLogStagedText& text = r.*column;
+        const KwikLogStagedText text = textOf(r);
         of.push_back(text.isNull() ? -1 : places.value(&text.toString()));
     }
     return of;
+}
+
+std::vector<qint32> textPlaces(const std::vector<KwikLogImport::Staged>& rows, KwikLogStagedText KwikLogImport::Staged::*column)
+{
+    return textPlaces(rows, [column](const KwikLogImport::Staged& r) { return r.*column; });
 }
 
 // Trailing blanks of bands and modes as staged do not count.
@@ -229,31 +235,27 @@ int KwikLogImport::ConvertCallsAndCounties()
         if (m_deleteNewCalls)
             CountyHunters::DeleteUnneededAddedCalls(m_session);
         // By call (case aside, a Null one first), then as staged.
-        std::vector<std::pair<KwikLogStagedText, Staged*>> keyed;
-        keyed.reserve(m_rows.size());
-        HugePageHeap::adviseLargeBlock(keyed.data(), keyed.capacity() * sizeof(keyed.front()));
+        std::vector<qint32> callPlaces;
         {
             // Each call's capitals made once, not once per row.
             QHash<const QString*, KwikLogStagedText> upper;
-            for (Staged& r : m_rows) {
-                KwikLogStagedText key;
-                if (!r.call.isNull()) {
-                    auto it = upper.constFind(&r.call.toString());
-                    if (it == upper.constEnd())
-                        it = upper.insert(&r.call.toString(), m_texts.add(r.call.toString().toUpper()));
-                    key = it.value();
-                }
-                keyed.emplace_back(key, &r);
-            }
+            callPlaces = textPlaces(m_rows, [&](const Staged& r) {
+                if (r.call.isNull())
+                    return KwikLogStagedText();
+                auto it = upper.constFind(&r.call.toString());
+                if (it == upper.constEnd())
+                    it = upper.insert(&r.call.toString(), m_texts.add(r.call.toString().toUpper()));
+                return it.value();
+            });
         }
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-            const int c = compareText(a.first, b.first);
-            return c != 0 ? c < 0 : a.second->recordId < b.second->recordId;
-        });
         std::vector<Staged*> order;
-        order.reserve(keyed.size());
-        for (const auto& k : keyed)
-            order.push_back(k.second);
+        order.reserve(m_rows.size());
+        for (Staged& r : m_rows)
+            order.push_back(&r);
+        std::stable_sort(order.begin(), order.end(), [&](const Staged* a, const Staged* b) {
+            const qint32 pa = callPlaces[size_t(a - m_rows.data())], pb = callPlaces[size_t(b - m_rows.data())];
+            return pa != pb ? pa < pb : a->recordId < b->recordId;
+        });
         QList<CountyHunters::CallLookup> lookups;
         QList<QList<Staged*>> byCall;
         for (Staged* r : order) {
@@ -302,6 +304,7 @@ int KwikLogImport::ConvertCallsAndCounties()
             return it.value();
         };
         std::vector<Staged*> live;
+        live.reserve(m_rows.size());
         for (Staged& r : m_rows)
             if (!r.dup)
                 live.push_back(&r);
@@ -313,26 +316,41 @@ int KwikLogImport::ConvertCallsAndCounties()
             m_progress.setProgressMax(qint64(live.size()));
             qint64 unknownRows = 0;
             qint64 at = 0;
+            // The rows share their texts: the side's pair of them is resolved once, however many
+            // rows hold it.
+            struct Resolved {
+                qint64 id;
+                bool unknown; // counted among the unknown counties
+            };
+            QHash<std::pair<const QString*, const QString*>, Resolved> sideResolved;
             for (Staged* r : live) {
-                QString state = (his ? r->hisState : r->myState).toString();
-                QString county = (his ? r->hisCounty : r->myCounty).toString();
-                if (his) {
-                    if (r->hisCounty.isNull())
-                        county = QStringLiteral("No County");
-                } else {
-                    // A field of NUL bytes is no county.
-                    if (county.trimmed().startsWith(QChar(0)))
-                        county.clear();
-                    if (state.trimmed().startsWith(QChar(0)))
-                        state.clear();
+                const KwikLogStagedText& stateText = his ? r->hisState : r->myState;
+                const KwikLogStagedText& countyText = his ? r->hisCounty : r->myCounty;
+                const std::pair<const QString*, const QString*> texts(&stateText.toString(), &countyText.toString());
+                auto known = sideResolved.constFind(texts);
+                if (known == sideResolved.constEnd()) {
+                    QString state = stateText.toString();
+                    QString county = countyText.toString();
+                    if (his) {
+                        if (countyText.isNull())
+                            county = QStringLiteral("No County");
+                    } else {
+                        // A field of NUL bytes is no county.
+                        if (county.trimmed().startsWith(QChar(0)))
+                            county.clear();
+                        if (state.trimmed().startsWith(QChar(0)))
+                            state.clear();
+                    }
+                    const qint64 id = resolve(state, county);
+                    known = sideResolved.insert(texts, {id, id == 9999 && (his || !county.isEmpty())});
                 }
-                const qint64 id = resolve(state, county);
+                const qint64 id = known->id;
                 qint64& stored = his ? r->hisId : r->myId;
                 if (stored != id) {
                     stored = id;
                     r->dirty = true;
                 }
-                if (id == 9999 && (his || !county.isEmpty()))
+                if (known->unknown)
                     ++unknownRows;
                 progressRow(++at, qint64(live.size()), unknownRows);
                 poll();
@@ -404,6 +422,7 @@ int KwikLogImport::FindDuplicateStateRecords()
         // no date, award or time.
         auto select = [&](const auto& where, const auto& keysOf) {
             std::vector<Staged*> rows;
+            rows.reserve(m_rows.size());
             for (Staged& r : m_rows)
                 if (where(r))
                     rows.push_back(&r);

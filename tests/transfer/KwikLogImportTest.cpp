@@ -167,6 +167,9 @@ TEST_F(KwikLogImportTest, CountiesAndBadDates)
         {{{"Log Date", QVariant()}}, Ids::MdMontgomery, Ids::IaOBrien, 1},
         {{{"His State", "md"}, {"His County", "MONTGOMERY"}}, Ids::MdMontgomery, Ids::IaOBrien, 0},
         {{{"His County", "Nowhere"}, {"My County", "Nowhere"}}, 9999, 9999, 0},
+        // The county of the first row in a state without it, and my state's county as his.
+        {{{"His State", "IA"}, {"His County", "Montgomery"}, {"My State", "MD"}, {"My County", "Montgomery"}}, 9999, Ids::MdMontgomery, 0},
+        {{{"His State", "IA"}, {"His County", "O'Brien"}, {"My State", "MD"}}, Ids::IaOBrien, 9999, 0},
         {{{"His State", ""}, {"His County", ""}, {"My State", QVariant()}, {"My County", QVariant()}}, 9999, 9999, 0},
     };
     for (const Case& c : cases)
