@@ -28,6 +28,7 @@
 #include <QSet>
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 namespace {
 
@@ -44,6 +45,42 @@ int compareText(const KwikLogStagedText& a, const KwikLogStagedText& b)
     if (a.isNull() || b.isNull())
         return int(!a.isNull()) - int(!b.isNull());
     return QString::compare(a.toString(), b.toString());
+}
+
+// Each row's text of a column as its place in compareText's order (Null before every text,
+// equal texts one place), by the row's position: rows then sort by numbers, each text compared
+// once for the whole column rather than at every comparison of a sort.
+template <typename TextOf>
+std::vector<qint32> textPlaces(const std::vector<KwikLogImport::Staged>& rows, TextOf textOf)
+{
+    // The rows share their texts: each distinct one is placed once.
+    QHash<const QString*, qint32> places;
+    for (const KwikLogImport::Staged& r : rows)
+        if (const KwikLogStagedText text = textOf(r); !text.isNull())
+            places.insert(&text.toString(), 0);
+    std::vector<const QString*> texts;
+    texts.reserve(size_t(places.size()));
+    for (auto it = places.cbegin(); it != places.cend(); ++it)
+        texts.push_back(it.key());
+    std::sort(texts.begin(), texts.end(), [](const QString* a, const QString* b) { return QString::compare(*a, *b) < 0; });
+    qint32 place = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0 && QString::compare(*texts[i - 1], *texts[i]) != 0)
+            ++place;
+        places[texts[i]] = place;
+    }
+    std::vector<qint32> of;
+    of.reserve(rows.size());
+    for (const KwikLogImport::Staged& r : rows) {
+        const KwikLogStagedText text = textOf(r);
+        of.push_back(text.isNull() ? -1 : places.value(&text.toString()));
+    }
+    return of;
+}
+
+std::vector<qint32> textPlaces(const std::vector<KwikLogImport::Staged>& rows, KwikLogStagedText KwikLogImport::Staged::*column)
+{
+    return textPlaces(rows, [column](const KwikLogImport::Staged& r) { return r.*column; });
 }
 
 // Trailing blanks of bands and modes as staged do not count.
@@ -198,31 +235,27 @@ int KwikLogImport::ConvertCallsAndCounties()
         if (m_deleteNewCalls)
             CountyHunters::DeleteUnneededAddedCalls(m_session);
         // By call (case aside, a Null one first), then as staged.
-        std::vector<std::pair<KwikLogStagedText, Staged*>> keyed;
-        keyed.reserve(m_rows.size());
-        HugePageHeap::adviseLargeBlock(keyed.data(), keyed.capacity() * sizeof(keyed.front()));
+        std::vector<qint32> callPlaces;
         {
             // Each call's capitals made once, not once per row.
             QHash<const QString*, KwikLogStagedText> upper;
-            for (Staged& r : m_rows) {
-                KwikLogStagedText key;
-                if (!r.call.isNull()) {
-                    auto it = upper.constFind(&r.call.toString());
-                    if (it == upper.constEnd())
-                        it = upper.insert(&r.call.toString(), m_texts.add(r.call.toString().toUpper()));
-                    key = it.value();
-                }
-                keyed.emplace_back(key, &r);
-            }
+            callPlaces = textPlaces(m_rows, [&](const Staged& r) {
+                if (r.call.isNull())
+                    return KwikLogStagedText();
+                auto it = upper.constFind(&r.call.toString());
+                if (it == upper.constEnd())
+                    it = upper.insert(&r.call.toString(), m_texts.add(r.call.toString().toUpper()));
+                return it.value();
+            });
         }
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-            const int c = compareText(a.first, b.first);
-            return c != 0 ? c < 0 : a.second->recordId < b.second->recordId;
-        });
         std::vector<Staged*> order;
-        order.reserve(keyed.size());
-        for (const auto& k : keyed)
-            order.push_back(k.second);
+        order.reserve(m_rows.size());
+        for (Staged& r : m_rows)
+            order.push_back(&r);
+        std::stable_sort(order.begin(), order.end(), [&](const Staged* a, const Staged* b) {
+            const qint32 pa = callPlaces[size_t(a - m_rows.data())], pb = callPlaces[size_t(b - m_rows.data())];
+            return pa != pb ? pa < pb : a->recordId < b->recordId;
+        });
         QList<CountyHunters::CallLookup> lookups;
         QList<QList<Staged*>> byCall;
         for (Staged* r : order) {
@@ -271,6 +304,7 @@ int KwikLogImport::ConvertCallsAndCounties()
             return it.value();
         };
         std::vector<Staged*> live;
+        live.reserve(m_rows.size());
         for (Staged& r : m_rows)
             if (!r.dup)
                 live.push_back(&r);
@@ -282,26 +316,41 @@ int KwikLogImport::ConvertCallsAndCounties()
             m_progress.setProgressMax(qint64(live.size()));
             qint64 unknownRows = 0;
             qint64 at = 0;
+            // The rows share their texts: the side's pair of them is resolved once, however many
+            // rows hold it.
+            struct Resolved {
+                qint64 id;
+                bool unknown; // counted among the unknown counties
+            };
+            QHash<std::pair<const QString*, const QString*>, Resolved> sideResolved;
             for (Staged* r : live) {
-                QString state = (his ? r->hisState : r->myState).toString();
-                QString county = (his ? r->hisCounty : r->myCounty).toString();
-                if (his) {
-                    if (r->hisCounty.isNull())
-                        county = QStringLiteral("No County");
-                } else {
-                    // A field of NUL bytes is no county.
-                    if (county.trimmed().startsWith(QChar(0)))
-                        county.clear();
-                    if (state.trimmed().startsWith(QChar(0)))
-                        state.clear();
+                const KwikLogStagedText& stateText = his ? r->hisState : r->myState;
+                const KwikLogStagedText& countyText = his ? r->hisCounty : r->myCounty;
+                const std::pair<const QString*, const QString*> texts(&stateText.toString(), &countyText.toString());
+                auto known = sideResolved.constFind(texts);
+                if (known == sideResolved.constEnd()) {
+                    QString state = stateText.toString();
+                    QString county = countyText.toString();
+                    if (his) {
+                        if (countyText.isNull())
+                            county = QStringLiteral("No County");
+                    } else {
+                        // A field of NUL bytes is no county.
+                        if (county.trimmed().startsWith(QChar(0)))
+                            county.clear();
+                        if (state.trimmed().startsWith(QChar(0)))
+                            state.clear();
+                    }
+                    const qint64 id = resolve(state, county);
+                    known = sideResolved.insert(texts, {id, id == 9999 && (his || !county.isEmpty())});
                 }
-                const qint64 id = resolve(state, county);
+                const qint64 id = known->id;
                 qint64& stored = his ? r->hisId : r->myId;
                 if (stored != id) {
                     stored = id;
                     r->dirty = true;
                 }
-                if (id == 9999 && (his || !county.isEmpty()))
+                if (known->unknown)
                     ++unknownRows;
                 progressRow(++at, qint64(live.size()), unknownRows);
                 poll();
@@ -368,21 +417,25 @@ int KwikLogImport::FindDuplicateStateRecords()
         show(QStringLiteral("Step 11 - Find Duplicate State Records"));
         auto isTc = [](const Staged& r) { return same(r.award.toString(), QStringLiteral("TC")); };
         auto isBook = [](const Staged& r) { return !r.qso && !r.award.isNull(); };
-        auto select = [&](const std::function<bool(const Staged&)>& where, const std::function<bool(const Staged&, const Staged&)>& less) {
+        // The rows a pass takes, in the order of their keys (compared in turn), rows of equal
+        // keys as they are held. Texts are keyed by their places (textPlaces): the passes change
+        // no date, award or time.
+        auto select = [&](const auto& where, const auto& keysOf) {
             std::vector<Staged*> rows;
+            rows.reserve(m_rows.size());
             for (Staged& r : m_rows)
                 if (where(r))
                     rows.push_back(&r);
-            std::stable_sort(rows.begin(), rows.end(), [&](const Staged* a, const Staged* b) { return less(*a, *b); });
+            std::stable_sort(rows.begin(), rows.end(), [&keysOf](const Staged* a, const Staged* b) { return keysOf(*a) < keysOf(*b); });
             return rows;
         };
-        auto byKeys = [](std::initializer_list<int> keys) {
-            for (int k : keys)
-                if (k != 0)
-                    return k < 0;
-            return false;
-        };
-        auto cmp = [](qint64 a, qint64 b) { return a < b ? -1 : a > b ? 1 : 0; };
+        const std::vector<qint32> datePlaces = textPlaces(m_rows, &Staged::logDate);
+        const std::vector<qint32> awardPlaces = textPlaces(m_rows, &Staged::award);
+        std::vector<qint32> timePlaces; // made when a Master Gold row needs them
+        const auto positionOf = [this](const Staged& r) { return size_t(&r - m_rows.data()); };
+        const auto dateOf = [&](const Staged& r) { return datePlaces[positionOf(r)]; };
+        // A contact before the book rows it ties.
+        const auto bookLast = [](const Staged& r) { return !r.qso; };
         qint64 n = 0;
         qint64 duplicates = 0;
 
@@ -393,10 +446,7 @@ int KwikLogImport::FindDuplicateStateRecords()
         m_progress.setCountCaption(QStringLiteral("Duplicate Count:"));
         {
             const auto rows = select([&](const Staged& r) { return (isBook(r) && !isTc(r)) || (!r.dup && r.qso); },
-                                     [&](const Staged& a, const Staged& b) {
-                                         return byKeys({compareText(a.logDate, b.logDate), cmp(a.hisId, b.hisId), cmp(a.callId, b.callId),
-                                                        cmp(b.qso, a.qso), cmp(a.recordId, b.recordId)});
-                                     });
+                                     [&](const Staged& r) { return std::tuple{dateOf(r), r.hisId, r.callId, bookLast(r), r.recordId}; });
             QString date;
             qint64 his = -1, callId = -1;
             KwikLogStagedText mode, band;
@@ -442,10 +492,7 @@ int KwikLogImport::FindDuplicateStateRecords()
         m_progress.setThinkingCaption(QStringLiteral("Checking For Duplicate Transmitted Records:"));
         {
             const auto rows = select([&](const Staged& r) { return !r.dup && (isTc(r) || r.qso); },
-                                     [&](const Staged& a, const Staged& b) {
-                                         return byKeys({compareText(a.logDate, b.logDate), cmp(a.myId, b.myId), cmp(a.callId, b.callId),
-                                                        compareText(a.award, b.award), cmp(a.recordId, b.recordId)});
-                                     });
+                                     [&](const Staged& r) { return std::tuple{dateOf(r), r.myId, r.callId, awardPlaces[positionOf(r)], r.recordId}; });
             bool open = false;
             qint64 my = -1, callId = -1, number = 0;
             for (Staged* r : rows) {
@@ -475,8 +522,9 @@ int KwikLogImport::FindDuplicateStateRecords()
             const QString own = userCall();
             const auto mg = select(
                 [&](const Staged& r) { return same(r.award.toString(), QStringLiteral("Master Gold")) && same(r.call.toString(), own); },
-                [&](const Staged& a, const Staged& b) { return byKeys({compareText(a.logDate, b.logDate), cmp(a.recordId, b.recordId)}); });
+                [&](const Staged& r) { return std::tuple{dateOf(r), r.recordId}; });
             if (!mg.empty()) {
+                timePlaces = textPlaces(m_rows, &Staged::logTime);
                 m_progress.setThinkingCaption(QStringLiteral("Checking For Master Gold Transmitted Counties:"));
                 m_progress.setTaskCaption(QStringLiteral("Record: "));
                 m_progress.setCountCaption(QStringLiteral("MG Count:"));
@@ -487,9 +535,7 @@ int KwikLogImport::FindDuplicateStateRecords()
                     [&](const Staged& r) {
                         return r.qsoId > 0 && !same(r.call.toString(), own) && r.logDate == g->logDate && !r.dup && r.myId == g->myId;
                     },
-                    [&](const Staged& a, const Staged& b) {
-                        return byKeys({compareText(a.logDate, b.logDate), compareText(a.logTime, b.logTime), cmp(a.recordId, b.recordId)});
-                    });
+                    [&](const Staged& r) { return std::tuple{dateOf(r), timePlaces[positionOf(r)], r.recordId}; });
                 for (Staged* c : candidates) {
                     const QDate date = QDate::fromString(c->logDate.toString().trimmed(), Qt::ISODate);
                     if (!date.isValid() || !isMasterGoldStation(date.toString(Qt::ISODate), c->callId))
@@ -514,10 +560,7 @@ int KwikLogImport::FindDuplicateStateRecords()
         // repair chosen such a row joins the call's one contact in that county.
         {
             const auto rows = select([&](const Staged& r) { return isBook(r) && !isTc(r) && !r.dup; },
-                                     [&](const Staged& a, const Staged& b) {
-                                         return byKeys({cmp(a.qsoId, b.qsoId), compareText(a.logDate, b.logDate), cmp(a.hisId, b.hisId),
-                                                        cmp(a.callId, b.callId), cmp(b.qso, a.qso), cmp(a.recordId, b.recordId)});
-                                     });
+                                     [&](const Staged& r) { return std::tuple{r.qsoId, dateOf(r), r.hisId, r.callId, bookLast(r), r.recordId}; });
             m_progress.setThinkingCaption(m_fix.repairBookDates ? QStringLiteral("Correcting Bad Dates In Books:")
                                                                 : QStringLiteral("Finding Duplicate Records in State Files:"));
             m_progress.setTaskCaption(QStringLiteral("Record: "));
@@ -571,10 +614,7 @@ int KwikLogImport::FindDuplicateStateRecords()
         // Pass 5: the book rows that will make QSOs of their own, listed for the user.
         {
             const auto rows = select([&](const Staged& r) { return isBook(r) && !isTc(r) && !r.dup; },
-                                     [&](const Staged& a, const Staged& b) {
-                                         return byKeys({compareText(a.logDate, b.logDate), cmp(a.hisId, b.hisId), cmp(a.callId, b.callId),
-                                                        cmp(b.qso, a.qso), cmp(a.recordId, b.recordId)});
-                                     });
+                                     [&](const Staged& r) { return std::tuple{dateOf(r), r.hisId, r.callId, bookLast(r), r.recordId}; });
             m_bookQsoLines.clear();
             // Held as the file's bytes: a large log may have a book QSO for a third of its QSOs.
             const auto addLine = [this](const QString& text) {

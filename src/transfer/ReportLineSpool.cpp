@@ -20,10 +20,28 @@ ReportLineSpool::~ReportLineSpool() = default;
 
 void ReportLineSpool::append(const QString& line)
 {
-    const QByteArray bytes = line.toUtf8();
-    m_buffer += bytes;
-    m_buffer += "\r\n";
-    m_size += bytes.size() + 2;
+    // Written into the buffer where it ends: plain ASCII (nearly every line) a character at a
+    // time, without a text of its own per line.
+    const qsizetype before = m_buffer.size();
+    if (m_buffer.capacity() < m_kept + 2)
+        m_buffer.reserve(m_kept + 2);
+    m_buffer.resize(before + line.size() + 2);
+    char* out = m_buffer.data() + before;
+    for (const QChar c : line) {
+        if (c.unicode() >= 0x80) {
+            m_buffer.resize(before);
+            m_buffer += line.toUtf8();
+            m_buffer += "\r\n";
+            out = nullptr;
+            break;
+        }
+        *out++ = char(c.unicode());
+    }
+    if (out) {
+        *out++ = '\r';
+        *out = '\n';
+    }
+    m_size += m_buffer.size() - before;
     if (m_buffer.size() >= m_kept)
         spill();
 }
@@ -38,7 +56,8 @@ void ReportLineSpool::spill()
     }
     if (m_file->write(m_buffer) != m_buffer.size())
         fail(*m_file);
-    m_buffer.clear();
+    // Emptied, its room kept for the lines that follow.
+    m_buffer.resize(0);
 }
 
 void ReportLineSpool::clear()

@@ -167,6 +167,9 @@ TEST_F(KwikLogImportTest, CountiesAndBadDates)
         {{{"Log Date", QVariant()}}, Ids::MdMontgomery, Ids::IaOBrien, 1},
         {{{"His State", "md"}, {"His County", "MONTGOMERY"}}, Ids::MdMontgomery, Ids::IaOBrien, 0},
         {{{"His County", "Nowhere"}, {"My County", "Nowhere"}}, 9999, 9999, 0},
+        // The county of the first row in a state without it, and my state's county as his.
+        {{{"His State", "IA"}, {"His County", "Montgomery"}, {"My State", "MD"}, {"My County", "Montgomery"}}, 9999, Ids::MdMontgomery, 0},
+        {{{"His State", "IA"}, {"His County", "O'Brien"}, {"My State", "MD"}}, Ids::IaOBrien, 9999, 0},
         {{{"His State", ""}, {"His County", ""}, {"My State", QVariant()}, {"My County", QVariant()}}, 9999, 9999, 0},
     };
     for (const Case& c : cases)
@@ -209,6 +212,25 @@ TEST_F(KwikLogImportTest, ATransmittedCountyRowJoinsAnEarlierContactOfItsCountyA
     k.setAutoFix(noFixes());
     steps07to11(k);
     EXPECT_EQ(staged(QStringLiteral("[QSO ID], [Duplicate Record]")), (QStringList{"1|0", "1|1", "2|0"}));
+}
+
+TEST_F(KwikLogImportTest, ATransmittedCountyRowJoinsTheContactOfItsDayWhicheverWasStagedFirst)
+{
+    // On the contact's own day the rows sort by their award, the contact's (none) first.
+    for (const bool tcFirst : {true, false}) {
+        SCOPED_TRACE(tcFirst ? "transmitted county staged first" : "contact staged first");
+        db().exec(QStringLiteral("DELETE FROM [Temp - QSOs]"));
+        if (tcFirst)
+            stage(book("TC"));
+        stage({});
+        if (!tcFirst)
+            stage(book("TC"));
+        KwikLogImport k(session(), progress);
+        k.setAutoFix(noFixes());
+        steps07to11(k);
+        EXPECT_EQ(staged(QStringLiteral("[QSO ID], [Duplicate Record], [Award]")),
+                  tcFirst ? (QStringList{"1|1|TC", "1|0|<null>"}) : (QStringList{"1|0|<null>", "1|1|TC"}));
+    }
 }
 
 TEST_F(KwikLogImportTest, ABookRowWithABadDateJoinsTheCallsOneContactWhenRepairIsChosen)

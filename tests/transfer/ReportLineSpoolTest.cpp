@@ -23,7 +23,8 @@ TEST(ReportLineSpool, LinesComeBackInOrderFromMemoryAndFromTheTemporaryFile)
         EXPECT_TRUE(spool.isEmpty());
         QByteArray expected;
         for (int i = 0; i < 50; ++i) {
-            const QString line = QStringLiteral("Bad Date        ' '%1 Grüße").arg(i);
+            // Plain ASCII lines between those with a letter past it, which comes late in the line.
+            const QString line = i % 2 ? QStringLiteral("Bad Date        ' '%1 Grüße").arg(i) : QStringLiteral("Bad Time        ' '%1").arg(i);
             spool.append(line);
             expected += line.toUtf8() + "\r\n";
         }
