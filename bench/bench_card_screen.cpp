@@ -59,10 +59,19 @@ struct Installation
     }
 };
 
+// Made on first use and gone before the application object: a screen outliving it would fault.
+std::unique_ptr<Installation>& installationSlot()
+{
+    static std::unique_ptr<Installation> inst;
+    return inst;
+}
+
 Installation& installation()
 {
-    static Installation inst;
-    return inst;
+    std::unique_ptr<Installation>& inst = installationSlot();
+    if (!inst)
+        inst = std::make_unique<Installation>();
+    return *inst;
 }
 
 void timeView(benchmark::State& state, const char* gridName, const std::function<void(Installation&)>& open)
@@ -129,5 +138,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    installationSlot().reset();
     return 0;
 }
