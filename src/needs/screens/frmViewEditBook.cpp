@@ -66,14 +66,14 @@ void alignBookItem(QTableWidgetItem* item, int column)
     item->setTextAlignment(bookAlignment(column));
 }
 
-// The colours a look paints a county cell in; none for a plain one.
-struct LookBrushes
+// The colours a look paints a county cell in; none (invalid colours) for a plain one.
+struct LookColours
 {
-    QBrush back;
-    QBrush text;
+    QColor back;
+    QColor text;
 };
 
-LookBrushes lookBrushes(const clsSettings& s, BookCellLook look)
+LookColours lookColours(const clsSettings& s, BookCellLook look)
 {
     switch (look) {
     case BookCellLook::Completed:
@@ -101,8 +101,22 @@ public:
     {
     }
 
-    // The colours of the cell's look while none are set.
-    void setLookBrushes(const LookBrushes& brushes) { m_brushes = brushes; }
+    // What data() answers for FullTextRole and LookRole, set without a variant.
+    void setFullText(const QString& text)
+    {
+        m_hasFullText = true;
+        m_fullText = text;
+    }
+    void setLook(BookCellLook look) { m_look = int(look); }
+
+    // The colours of the cell's look while none are set. They are kept as plain values: a
+    // brush held by every cell would be counted in and out by every cell of the grid.
+    void setLookColours(const LookColours& colours)
+    {
+        m_hasLookColours = colours.back.isValid();
+        m_lookBack = colours.back.rgba();
+        m_lookText = colours.text.rgba();
+    }
 
     QVariant data(int role) const override
     {
@@ -118,8 +132,9 @@ public:
         case Qt::BackgroundRole:
         case Qt::ForegroundRole: {
             QVariant set = QTableWidgetItem::data(role);
-            const QBrush& look = role == Qt::BackgroundRole ? m_brushes.back : m_brushes.text;
-            return set.isValid() || look.style() == Qt::NoBrush ? set : QVariant(look);
+            if (set.isValid() || !m_hasLookColours)
+                return set;
+            return QBrush(QColor::fromRgba(role == Qt::BackgroundRole ? m_lookBack : m_lookText));
         }
         default:
             return QTableWidgetItem::data(role);
@@ -141,10 +156,12 @@ public:
 
 private:
     QString m_fullText;
-    LookBrushes m_brushes;
     int m_alignment;
     int m_look = -1;
+    QRgb m_lookBack = 0;
+    QRgb m_lookText = 0;
     bool m_hasFullText = false;
+    bool m_hasLookColours = false;
 };
 
 BookCell* newBookItem(int column, const QString& text)
@@ -789,10 +806,10 @@ void frmViewEditBook::paintBookGrid()
         widths[BookGrid::ColQsoId] = KeyColumnTwips;
         widths[BookGrid::ColCountyId] = KeyColumnTwips;
     }
-    // The looks' colours as the settings have them now, shared by the cells of each look.
-    LookBrushes brushes[4];
+    // The looks' colours as the settings have them now.
+    LookColours colours[4];
     for (BookCellLook look : {BookCellLook::Plain, BookCellLook::Completed, BookCellLook::OpenCard, BookCellLook::NeedsCard})
-        brushes[int(look)] = lookBrushes(m_session.userSettings(), look);
+        colours[int(look)] = lookColours(m_session.userSettings(), look);
     m_msgBook->setUpdatesEnabled(false);
     setColumns(m_msgBook, grid.headers(), widths);
     m_msgBook->setRowCount(grid.dataRowCount());
@@ -807,11 +824,11 @@ void frmViewEditBook::paintBookGrid()
             // Each item is complete before the grid takes it, so the grid hears of it once.
             auto* item = newBookItem(c, cells[c]);
             if (merged)
-                item->setData(FullTextRole, cells[c]);
+                item->setFullText(cells[c]);
             if (c == BookGrid::ColCounty) {
                 const BookCellLook look = grid.look(row);
-                item->setData(LookRole, int(look));
-                item->setLookBrushes(brushes[int(look)]);
+                item->setLook(look);
+                item->setLookColours(colours[int(look)]);
             }
             m_msgBook->setItem(row - 1, c, item);
         }
@@ -855,9 +872,9 @@ void frmViewEditBook::paintLook(QTableWidgetItem* county, BookCellLook look) con
 {
     if (look == BookCellLook::Plain)
         return;
-    const LookBrushes brushes = lookBrushes(m_session.userSettings(), look);
-    county->setBackground(brushes.back);
-    county->setForeground(brushes.text);
+    const LookColours colours = lookColours(m_session.userSettings(), look);
+    county->setBackground(colours.back);
+    county->setForeground(colours.text);
 }
 
 void frmViewEditBook::mergeEqualCells()
