@@ -953,19 +953,15 @@ void clsBook::RunRolledBack()
 void clsBook::keepStatements()
 {
     SqliteDatabase& log = db();
-    const std::shared_ptr<void> current = log.lifetime().lock();
-    for (KeptStatements& kept : m_keptStatements) {
-        const std::shared_ptr<void> alive = kept.log.lock();
-        if (kept.reuse && alive && alive == current) {
+    for (KeptStatementReuse& kept : m_keptStatements) {
+        if (kept.keeps(log)) {
             std::swap(kept, m_keptStatements.front());
             return;
         }
     }
     // The least recent log's statements go for this one's.
-    KeptStatements& last = m_keptStatements.back();
-    last.reuse.reset();
-    last.reuse = std::make_unique<SqliteDatabase::StatementReuse>(log);
-    last.log = log.lifetime();
+    KeptStatementReuse& last = m_keptStatements.back();
+    last.keepFor(log);
     std::swap(last, m_keptStatements.front());
 }
 

@@ -7,6 +7,7 @@
 #include "books/XmittedCountyBooks.h"
 #include "books/YlomBooks.h"
 #include "qso/QsoBookPosting.h"
+#include "platform/KeptStatementReuse.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 
@@ -655,12 +656,7 @@ private:
     // posted to, the user's and the team mate's of a posting for both (each is parsed once a
     // session, not once a QSO or a switch of logs); a log's end lets its statements go.
     void keepStatements();
-    struct KeptStatements
-    {
-        std::weak_ptr<void> log;
-        std::unique_ptr<SqliteDatabase::StatementReuse> reuse;
-    };
-    std::array<KeptStatements, 2> m_keptStatements; // the most recent first
+    std::array<KeptStatementReuse, 2> m_keptStatements; // the most recent first
 
     // Removal state.
     qint64 m_deleteQsoId = 0;

@@ -135,6 +135,20 @@ QsoReader::QsoReader(const QString& shortDateFormat)
 
 QsoReader::~QsoReader() = default;
 
+QString QsoReader::shortDateFormat() const
+{
+    return m_pools->format;
+}
+
+qsizetype QsoReader::keptValues() const
+{
+    const Pools& p = *m_pools;
+    qsizetype n = p.days.size();
+    for (const ColumnPool<QString>* pool : {&p.frequencies, &p.bands, &p.modes, &p.subModes, &p.rstMine, &p.rstHis, &p.operMine, &p.operHis, &p.counties})
+        n += pool->size();
+    return n;
+}
+
 Qso QsoReader::read(const SqliteStatement& st, int base)
 {
     Pools& p = *m_pools;

@@ -33,7 +33,9 @@ Qso readQso(const SqliteStatement& st, int base, const QString& shortDateFormat,
 
 // Reads the columns that qsoSelect put as readQso does, for the many rows of one statement: each
 // distinct stored value (a day, a time, a band, a call) is turned into its texts once and shared
-// by the rows that hold it, instead of a text made, with its allocation, per row and column.
+// by the rows that hold it, instead of a text made, with its allocation, per row and column. The
+// texts depend on the stored values and the date format alone, so a reader may serve statement
+// after statement.
 class QsoReader
 {
 public:
@@ -43,6 +45,10 @@ public:
     QsoReader& operator=(const QsoReader&) = delete;
 
     Qso read(const SqliteStatement& st, int base);
+
+    QString shortDateFormat() const;
+    // The distinct stored values it has turned into texts.
+    qsizetype keptValues() const;
 
 private:
     struct Pools;

@@ -24,9 +24,26 @@ bool sameText(const QString& a, const QString& b)
 
 } // namespace
 
+namespace {
+
+// The most distinct values a kept reader holds before it starts afresh.
+constexpr qsizetype MaxReaderValues = 100000;
+
+} // namespace
+
 clsViewEditBook::clsViewEditBook(Session& session)
     : m_session(session)
 {
+}
+
+clsViewEditBook::~clsViewEditBook() = default;
+
+QsoReader& clsViewEditBook::qsoReader()
+{
+    const QString format = shortDateFormat();
+    if (!m_reader || m_reader->shortDateFormat() != format || m_reader->keptValues() > MaxReaderValues)
+        m_reader = std::make_unique<QsoReader>(format);
+    return *m_reader;
 }
 
 bool clsViewEditBook::isAll() const
@@ -68,6 +85,7 @@ void clsViewEditBook::ViewBook(const QString& bookName, const QString& stateId, 
     m_told = false;
     m_labels.openMRCVisible = false;
     m_labels.needsMRCVisible = false;
+    m_statements.keepFor(m_session.logDb());
 
     // The ran-all-state view reads the Xmitted Counties book; it is no book of its own.
     if (sameText(bookName.trimmed(), QStringLiteral("Xmitted Counties - RAS"))) {
@@ -249,7 +267,7 @@ void clsViewEditBook::ViewStandardBook(const BookCatalogue::Book& book)
     if (!all)
         st.bindAll({m_stateId});
 
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
     m_rowIndex = 0;
     m_labels.renameVisible = false;
     while (st.step()) {

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "needs/BookGrid.h"
+#include "platform/KeptStatementReuse.h"
 
 #include <QString>
 #include <array>
+#include <memory>
 
 class Session;
 class SqliteStatement;
 namespace BookCatalogue {
 struct Book;
+}
+namespace BookGridCells {
+class QsoReader;
 }
 
 // The screen's labels as a showing leaves them.
@@ -32,6 +37,7 @@ class clsViewEditBook
 {
 public:
     explicit clsViewEditBook(Session& session);
+    ~clsViewEditBook();
 
     // Shows the book in the state. A name the catalogue does not know, and the two call books,
     // leave the grid as it was.
@@ -65,6 +71,9 @@ private:
     bool isAll() const;
     QString filtersTitle() const;
     QString shortDateFormat() const;
+    // The reader of the layouts' QSO columns, kept from one showing to the next while the date
+    // format stays, so the days and texts the log holds are worked out once.
+    BookGridCells::QsoReader& qsoReader();
     int stateCountyCount();
     void tell(const QString& text);
     void inc(std::array<int, 5>& counts, int slot) { ++counts[slot - 1]; }
@@ -94,6 +103,9 @@ private:
     void ViewXmittedCountiesDDBook(const BookCatalogue::Book& book);
 
     Session& m_session;
+    // The book queries stay prepared from one showing to the next on the log they read.
+    KeptStatementReuse m_statements;
+    std::unique_ptr<BookGridCells::QsoReader> m_reader;
     BookGrid m_grid;
     QString m_frameCaption;
     BookGridLabels m_labels;

@@ -56,7 +56,7 @@ void clsViewEditBook::ViewUSACABook(const BookCatalogue::Book& book)
     const int returned = sent + 1;
 
     const QString dateFormat = shortDateFormat();
-    QsoReader reader(dateFormat);
+    QsoReader& reader = qsoReader();
     m_rowIndex = 0;
     m_labels.renameVisible = false;
     bool broomfieldNeeded = false;
@@ -137,7 +137,7 @@ void clsViewEditBook::ViewCountyListBook(const BookCatalogue::Book& book)
     if (!all)
         st.bindAll({m_stateId});
 
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
     m_rowIndex = 0;
     while (st.step()) {
         ++m_recordCount;

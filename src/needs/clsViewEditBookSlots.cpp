@@ -72,7 +72,7 @@ void clsViewEditBook::ViewFiveSlotBook(const BookCatalogue::Book& book)
     const clsSettings& settings = m_session.userSettings();
 
     SqliteStatement st = prepareSlots(m_session.logDb(), slotQuery(book, isAll(), true), isAll(), m_stateId);
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
     m_rowIndex = 0;
     while (st.step()) {
         ++m_recordCount;
@@ -131,7 +131,7 @@ void clsViewEditBook::View5ModeBook(const BookCatalogue::Book& book)
 {
     CreateBookGridHeader(m_bookName);
     SqliteStatement st = prepareSlots(m_session.logDb(), slotQuery(book, isAll(), true), isAll(), m_stateId);
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
     m_rowIndex = 0;
     int complete = 0;
     while (st.step()) {
@@ -177,7 +177,7 @@ void clsViewEditBook::ViewStarXXBook(const BookCatalogue::Book& book)
                             QStringLiteral(" LEFT JOIN [List of Counties] AS m1 ON m1.[County ID] = q1.[County ID - Mine]"));
     SqliteStatement st = prepareSlots(m_session.logDb(), sql, isAll(), m_stateId);
     const int myCountyColumn = 3 + book.slotCount + book.slotCount * QsoColumnCount;
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
 
     int rows = 0;
     int lastQsoRow = 0;
@@ -242,7 +242,7 @@ void clsViewEditBook::ViewUSAPABook(const BookCatalogue::Book& book)
     CreateBookGridHeader(m_bookName);
     static const char* letters[] = {"A", "K", "N", "W"};
     SqliteStatement st = prepareSlots(m_session.logDb(), slotQuery(book, isAll(), true), isAll(), m_stateId);
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
     m_rowIndex = 0;
     while (st.step()) {
         ++m_recordCount;
@@ -286,7 +286,7 @@ void clsViewEditBook::ViewYLOMBook(const BookCatalogue::Book& book)
                                                  " LEFT JOIN [List of Counties] AS m1 ON m1.[County ID] = q1.[County ID - Mine]"));
     SqliteStatement st = prepareSlots(m_session.logDb(), sql, isAll(), m_stateId);
     const int extra = 3 + book.slotCount + book.slotCount * QsoColumnCount;
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
     m_rowIndex = 0;
     while (st.step()) {
         ++m_recordCount;

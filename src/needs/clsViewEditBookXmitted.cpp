@@ -75,7 +75,7 @@ void clsViewEditBook::ViewXmittedCountiesBook(const BookCatalogue::Book& book)
     const int countyTotal = stateCountyCount();
     SqliteStatement st = m_session.logDb().prepare(entriesQuery(book.table, QString(), QStringLiteral("c.[State ID], c.[County ID], q.[Date], q.[Band]")));
 
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
     const bool all = isAll();
     m_rowIndex = 0;
     int countiesInState = 0, countiesOverall = 0, entriesOverall = 0, shownEntries = 0;
@@ -153,7 +153,7 @@ void clsViewEditBook::ViewXmittedCountiesMGBook(const BookCatalogue::Book& book)
     SqliteStatement st = m_session.logDb().prepare(
         entriesQuery(book.table, QString(), QStringLiteral("c.[State ID], c.[County] COLLATE NOCASE, c.[County ID], q.[Date], q.[Time]")));
 
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
     const bool all = isAll();
     m_rowIndex = 0;
     int countiesOverall = 0, mgCount = 0, day = 0;
@@ -231,7 +231,7 @@ void clsViewEditBook::ViewXmittedCountiesMPBook(const BookCatalogue::Book& book)
     if (!all)
         st.bindAll({m_stateId});
 
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
     m_rowIndex = 0;
     while (st.step()) {
         ++m_recordCount;
@@ -275,7 +275,7 @@ void clsViewEditBook::ViewXmittedCountiesRASBook()
                                                           "WHERE b.[County ID] = ? AND %4 > ? ORDER BY %3 LIMIT 1")
                                                .arg(qsoSelect(QStringLiteral("q"), HisCounty), table, clsQSO::PostingOrderSql(), clsQSO::DaySql()));
 
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
     m_rowIndex = 0;
     while (counties.step()) {
         ++m_recordCount;
@@ -315,7 +315,7 @@ void clsViewEditBook::ViewXmittedCountiesMDBook(const BookCatalogue::Book& book)
     const int holderColumn = 4 + QsoColumnCount;
     const int countyCountColumn = holderColumn + 1;
 
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
     const bool all = isAll();
     int rows = 0;
     int stateTotal = 0, usaComplete = 0, stateComplete = 0;
@@ -436,7 +436,7 @@ void clsViewEditBook::ViewXmittedCountiesDDBook(const BookCatalogue::Book& book)
 
     const StationAwards diamonds(log, AwardIds::MobileDiamond, AwardIds::MobileDiamond);
     clsXmittedCountyDD counter([&diamonds](qint64 station, const QDate& date) { return diamonds.countBy(station, date, AwardIds::MobileDiamond) > 0; });
-    QsoReader reader(shortDateFormat());
+    QsoReader& reader = qsoReader();
     const bool all = isAll();
     int rows = 0, first = 0, last = 0, stateTotal = 0, countiesShown = 0, shownComplete = 0, usaComplete = 0;
     qint64 previousCounty = 0;

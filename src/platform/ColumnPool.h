@@ -62,6 +62,9 @@ public:
         }
     }
 
+    // The distinct values worked out so far.
+    qsizetype size() const { return (m_null ? 1 : 0) + m_integers.size() + m_reals.size() + m_texts.size(); }
+
 private:
     // Values by the bytes of their keys in one open-addressed table of hashes: a look-up that
     // every row of a large read makes touches the key's bytes only where its hash matches, and a
@@ -107,6 +110,8 @@ private:
             m_last = &m_entries.back();
             return m_last->value;
         }
+
+        qsizetype size() const { return qsizetype(m_entries.size()); }
 
     private:
         struct Slot

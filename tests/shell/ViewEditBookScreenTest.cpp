@@ -18,11 +18,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <tuple>
 
 namespace view_edit_book_screen_test {
 
@@ -388,6 +390,85 @@ TEST_F(ViewEditBookScreen, MergedCellsShowOncePerRunAlsoAfterASort)
     t.prompt().allowAnyTell();
     screen->msgBook_Click(blank + 1, BookGrid::ColCall);
     EXPECT_TRUE(child<QGroupBox>("fraQSO")->title().endsWith(QStringLiteral("County: ") + county));
+}
+
+// The title row and the columns' widths and shown state are those a fresh screen gives the book,
+// whatever books the screen showed before and in whatever font its grid is now.
+TEST_F(ViewEditBookScreen, TheColumnsAreThoseOfAFreshScreenWhateverCameBefore)
+{
+    qso({.id = 11, .call = "K1STA", .hisCounty = DeKent, .date = "2019-01-01", .band = "20"});
+    fillSlots(QStringLiteral("5 Star"), DeKent, {11});
+    using Columns = std::tuple<QStringList, QList<bool>, QList<int>, int>;
+    const auto columns = [this] {
+        QStringList titles;
+        QList<bool> hidden;
+        QList<int> widths;
+        for (int c = 0; c < book()->columnCount(); ++c) {
+            titles << (book()->horizontalHeaderItem(c) ? book()->horizontalHeaderItem(c)->text() : QString());
+            hidden << book()->isColumnHidden(c);
+            widths << (book()->isColumnHidden(c) ? -1 : book()->columnWidth(c));
+        }
+        return Columns{titles, hidden, widths, book()->horizontalHeader()->height()};
+    };
+    QFont large = QApplication::font();
+    large.setPointSize(large.pointSize() + 6);
+    const QStringList books{QStringLiteral(" 20 Meters"), QStringLiteral("5 Star"), QStringLiteral("Xmitted Counties")};
+    QHash<QString, Columns> fresh;
+    QHash<QString, Columns> freshLarge;
+    for (const QString& name : books) {
+        for (const bool inLarge : {false, true}) {
+            open();
+            if (inLarge)
+                book()->setFont(large);
+            chooseBook(name);
+            chooseState(QStringLiteral("DE"));
+            (inLarge ? freshLarge : fresh).insert(name, columns());
+        }
+        EXPECT_EQ(std::get<0>(fresh.value(name)), show(name, QStringLiteral("DE")).Grid().headers()) << name.toStdString();
+    }
+
+    open();
+    for (const QString& name : {books[0], books[2], books[1], books[0], books[2], books[1]}) {
+        chooseBook(name);
+        chooseState(QStringLiteral("DE"));
+        EXPECT_EQ(columns(), fresh.value(name)) << name.toStdString();
+    }
+    book()->setFont(large);
+    for (const QString& name : {books[1], books[0], books[2]}) {
+        chooseBook(name);
+        chooseState(QStringLiteral("DE"));
+        EXPECT_EQ(columns(), freshLarge.value(name)) << name.toStdString() << " in the larger font";
+    }
+}
+
+// A merged column shows a text once per run of equal neighbours; a cell without a text ends the
+// run, also once a click has highlighted its row and the rows have been sorted.
+TEST_F(ViewEditBookScreen, ACellWithoutATextEndsARunOfAMergedColumn)
+{
+    open();
+    chooseBook(QStringLiteral(" 20 Meters"));
+    chooseState(QStringLiteral("DE"));
+    const auto shownMyCounties = [this] {
+        QStringList texts;
+        for (int r = 0; r < book()->rowCount(); ++r)
+            texts << (book()->item(r, BookGrid::ColMyCounty) ? book()->item(r, BookGrid::ColMyCounty)->text() : QString());
+        return texts;
+    };
+    // Kent and Sussex were worked from IA Adair; New Castle, between them, is needed.
+    const QStringList apart{QStringLiteral("IA Adair"), QString(), QStringLiteral("IA Adair")};
+    EXPECT_EQ(shownMyCounties(), apart);
+    t.prompt().allowAnyTell();
+    screen->msgBook_Click(rowOf(QStringLiteral("DE New Castle")) + 1, BookGrid::ColCall);
+    screen->msgBook_Click(0, BookGrid::ColCounty);
+    EXPECT_EQ(shownMyCounties(), apart) << "sorted one way";
+    screen->msgBook_Click(0, BookGrid::ColCounty);
+    EXPECT_EQ(shownMyCounties(), apart) << "sorted the other way";
+
+    // Worked from IA Adair too, New Castle joins the run.
+    qso({.id = 4, .call = "W5NEW", .hisCounty = DeNewCastle, .band = "20"});
+    entry(QStringLiteral(" 20 Meters"), DeNewCastle, 4);
+    chooseState(QStringLiteral("DE"));
+    EXPECT_EQ(shownMyCounties(), (QStringList{QStringLiteral("IA Adair"), QString(), QString()}));
 }
 
 // Through the main window's View menu, with a book, an entry and its candidates shown.

@@ -36,9 +36,7 @@
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
-#include <QSet>
 #include <QSpacerItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -68,9 +66,32 @@ void alignBookItem(QTableWidgetItem* item, int column)
     item->setTextAlignment(bookAlignment(column));
 }
 
-// A cell of the book grid answers its column's alignment, its full text and its look from its own
-// fields: a book of thousands of rows would otherwise give each cell a list of values for them.
-// Set values of other roles, and an alignment set later, are kept as any cell keeps them.
+// The colours a look paints a county cell in; none (invalid colours) for a plain one.
+struct LookColours
+{
+    QColor back;
+    QColor text;
+};
+
+LookColours lookColours(const clsSettings& s, BookCellLook look)
+{
+    switch (look) {
+    case BookCellLook::Completed:
+        return {ColorApplier::ToQColor(s.InputBoxLockedBackColor()), ColorApplier::ToQColor(s.InputBoxTextColor())};
+    case BookCellLook::OpenCard:
+        return {QColor(Qt::green), QColor(Qt::black)};
+    case BookCellLook::NeedsCard:
+        return {QColor(Qt::red), QColor(Qt::white)};
+    case BookCellLook::Plain:
+        break;
+    }
+    return {};
+}
+
+// A cell of the book grid answers its column's alignment, its full text, its look and the colours
+// it was filled in from its own fields: a book of thousands of rows would otherwise give each cell
+// a list of values for them. Set values of other roles, and an alignment or colours set later
+// (a highlighted row), are kept and answered as any cell keeps them.
 class BookCell : public QTableWidgetItem
 {
 public:
@@ -78,6 +99,23 @@ public:
         : QTableWidgetItem(text)
         , m_alignment(int(bookAlignment(column)))
     {
+    }
+
+    // What data() answers for FullTextRole and LookRole, set without a variant.
+    void setFullText(const QString& text)
+    {
+        m_hasFullText = true;
+        m_fullText = text;
+    }
+    void setLook(BookCellLook look) { m_look = int(look); }
+
+    // The colours of the cell's look while none are set. They are kept as plain values: a
+    // brush held by every cell would be counted in and out by every cell of the grid.
+    void setLookColours(const LookColours& colours)
+    {
+        m_hasLookColours = colours.back.isValid();
+        m_lookBack = colours.back.rgba();
+        m_lookText = colours.text.rgba();
     }
 
     QVariant data(int role) const override
@@ -90,6 +128,13 @@ public:
         case Qt::TextAlignmentRole: {
             QVariant set = QTableWidgetItem::data(role);
             return set.isValid() ? set : QVariant(m_alignment);
+        }
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole: {
+            QVariant set = QTableWidgetItem::data(role);
+            if (set.isValid() || !m_hasLookColours)
+                return set;
+            return QBrush(QColor::fromRgba(role == Qt::BackgroundRole ? m_lookBack : m_lookText));
         }
         default:
             return QTableWidgetItem::data(role);
@@ -113,10 +158,13 @@ private:
     QString m_fullText;
     int m_alignment;
     int m_look = -1;
+    QRgb m_lookBack = 0;
+    QRgb m_lookText = 0;
     bool m_hasFullText = false;
+    bool m_hasLookColours = false;
 };
 
-QTableWidgetItem* newBookItem(int column, const QString& text)
+BookCell* newBookItem(int column, const QString& text)
 {
     return new BookCell(column, text);
 }
@@ -143,16 +191,29 @@ QTableWidget* makeGrid(QWidget* parent, const char* name)
     return grid;
 }
 
-// Sets the title row and widths (twips); a width of 0 hides the column.
+// Sets the title row of an emptied grid and hides the columns of width 0 (twips); the widths
+// themselves are set once, fitted or not, so a column keeps its width from one showing to the
+// next unless it must change. Titles already shown are left as they are too: a changed title or
+// width has the title row measured again.
 void setColumns(QTableWidget* grid, const QStringList& headers, const QList<int>& widths)
 {
-    grid->clear();
     grid->setRowCount(0);
     grid->setColumnCount(int(headers.size()));
     for (int c = 0; c < headers.size(); ++c) {
-        grid->setHorizontalHeaderItem(c, new QTableWidgetItem(headers[c]));
+        QTableWidgetItem* title = grid->horizontalHeaderItem(c);
+        if (!title)
+            grid->setHorizontalHeaderItem(c, new QTableWidgetItem(headers[c]));
+        else if (title->text() != headers[c])
+            title->setText(headers[c]);
+        grid->setColumnHidden(c, widths.value(c) == 0);
+    }
+}
+
+// Each shown column takes its width in twips, as a grid not fitted to its texts shows it.
+void setTwipsWidths(QTableWidget* grid, const QList<int>& widths)
+{
+    for (int c = 0; c < grid->columnCount(); ++c) {
         const int twips = widths.value(c);
-        grid->setColumnHidden(c, twips == 0);
         if (twips > 0)
             grid->setColumnWidth(c, std::max(twips / TwipsPerPixel, 24));
     }
@@ -160,12 +221,14 @@ void setColumns(QTableWidget* grid, const QStringList& headers, const QList<int>
 
 // Each shown column takes its width in twips, widened to its title's lines and to the texts of
 // its first rows, so no date or call is cut; the title row is as high as its longest title.
-void fitColumns(QTableWidget* grid, const QList<int>& widths)
+// Widths are read from what the screen has measured before in the same fonts.
+void fitColumns(QTableWidget* grid, const QList<int>& widths, TextWidths& cellWidths, TextWidths& titleWidths)
 {
     constexpr int SampledRows = 300;
     constexpr int Padding = 12;
     const QFontMetrics cells = grid->fontMetrics();
     const QFontMetrics titles = grid->horizontalHeader()->fontMetrics();
+    const int blank = titles.horizontalAdvance(QLatin1Char(' '));
     int lines = 1;
     for (int c = 0; c < grid->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
@@ -173,20 +236,21 @@ void fitColumns(QTableWidget* grid, const QList<int>& widths)
         const QString title = grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString();
         int width = widths.value(c) / TwipsPerPixel;
         // Titles wrap at their blanks: the longest word sets the least width.
-        static const QRegularExpression blanks(QStringLiteral("\\s+"));
-        for (const QString& word : title.split(blanks, Qt::SkipEmptyParts))
-            width = std::max(width, titles.horizontalAdvance(word) + Padding);
-        // A column repeats its texts (bands, modes, days): each is measured once.
-        QSet<QString> measured;
+        for (const QString& word : title.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            width = std::max(width, titleWidths.of(titles, word) + Padding);
+        // A column repeats its texts (bands, modes, days), often as one shared string.
+        QString previous;
+        bool measured = false;
         for (int r = 0; r < std::min(grid->rowCount(), SampledRows); ++r) {
             const QTableWidgetItem* item = grid->item(r, c);
             if (!item)
                 continue;
-            const QString text = item->text();
-            if (!measured.contains(text)) {
-                measured.insert(text);
-                width = std::max(width, cells.horizontalAdvance(text) + Padding);
-            }
+            QString text = item->text();
+            if (measured && text.size() == previous.size() && text.constData() == previous.constData())
+                continue;
+            measured = true;
+            width = std::max(width, cellWidths.of(cells, text) + Padding);
+            previous = std::move(text);
         }
         grid->setColumnWidth(c, width);
         // The lines the title takes once wrapped at its blanks in that width.
@@ -195,10 +259,10 @@ void fitColumns(QTableWidget* grid, const QList<int>& widths)
             int used = 0;
             int wrapped = 1;
             for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const int w = titles.horizontalAdvance(word) + (used > 0 ? titles.horizontalAdvance(QLatin1Char(' ')) : 0);
+                const int w = titleWidths.of(titles, word) + (used > 0 ? blank : 0);
                 if (used > 0 && used + w > width - Padding) {
                     ++wrapped;
-                    used = titles.horizontalAdvance(word);
+                    used = titleWidths.of(titles, word);
                 } else {
                     used += w;
                 }
@@ -582,16 +646,19 @@ void frmViewEditBook::setButtonTips()
     const QString county = m_countyText;
     const QString book = m_bookTable;
     const QString state = m_stateId;
-    m_cmdButtons[11]->setToolTip(QStringLiteral("Click here to Add an entry in ") + county + QStringLiteral(" in the '") + book
-                                 + QStringLiteral("' for the State of ") + state);
-    m_cmdButtons[12]->setToolTip(QStringLiteral("Click here to Delete this entry in ") + county + QStringLiteral(" in the '") + book
-                                 + QStringLiteral("' for the State of ") + state);
-    m_cmdButtons[13]->setToolTip(QStringLiteral("Click here to Replace an entry in ") + county + QStringLiteral(" in the '") + book
-                                 + QStringLiteral("' for the State of ") + state);
-    m_cmdButtons[14]->setToolTip(QStringLiteral("Click here to shift the Stars UP for ") + county + QStringLiteral(" in the '") + book
-                                 + QStringLiteral("' in the State of ") + state);
-    m_cmdButtons[15]->setToolTip(QStringLiteral("Click here for Help Adding, Deleting or Replacing an entry for the '") + book
-                                 + QStringLiteral("' for the State of ") + state);
+    // A tip is set only when it changes: setting one tells the button and its screen of it.
+    const auto tip = [this](int i, const QString& text) {
+        if (m_cmdButtons[i]->toolTip() != text)
+            m_cmdButtons[i]->setToolTip(text);
+    };
+    tip(11, QStringLiteral("Click here to Add an entry in ") + county + QStringLiteral(" in the '") + book + QStringLiteral("' for the State of ") + state);
+    tip(12, QStringLiteral("Click here to Delete this entry in ") + county + QStringLiteral(" in the '") + book + QStringLiteral("' for the State of ")
+                + state);
+    tip(13, QStringLiteral("Click here to Replace an entry in ") + county + QStringLiteral(" in the '") + book + QStringLiteral("' for the State of ")
+                + state);
+    tip(14, QStringLiteral("Click here to shift the Stars UP for ") + county + QStringLiteral(" in the '") + book + QStringLiteral("' in the State of ")
+                + state);
+    tip(15, QStringLiteral("Click here for Help Adding, Deleting or Replacing an entry for the '") + book + QStringLiteral("' for the State of ") + state);
 }
 
 QString frmViewEditBook::listEntry() const
@@ -739,30 +806,35 @@ void frmViewEditBook::paintBookGrid()
         widths[BookGrid::ColQsoId] = KeyColumnTwips;
         widths[BookGrid::ColCountyId] = KeyColumnTwips;
     }
+    // The looks' colours as the settings have them now.
+    LookColours colours[4];
+    for (BookCellLook look : {BookCellLook::Plain, BookCellLook::Completed, BookCellLook::OpenCard, BookCellLook::NeedsCard})
+        colours[int(look)] = lookColours(m_session.userSettings(), look);
     m_msgBook->setUpdatesEnabled(false);
     setColumns(m_msgBook, grid.headers(), widths);
     m_msgBook->setRowCount(grid.dataRowCount());
     for (int row = 1; row <= grid.dataRowCount(); ++row) {
         const QStringList cells = grid.rowCells(row);
         for (int c = 0; c < BookGrid::ColumnCount; ++c) {
-            // An empty cell gets its item only once something is put in it; the county and
-            // the merged cells always have theirs, for the look and the full text they keep.
+            // An empty cell gets its item only once something is put in it; the county always
+            // has its own, for the look it keeps.
             const bool merged = grid.mergeCol(c);
-            if (cells[c].isEmpty() && !merged && c != BookGrid::ColCounty)
+            if (cells[c].isEmpty() && c != BookGrid::ColCounty)
                 continue;
             // Each item is complete before the grid takes it, so the grid hears of it once.
             auto* item = newBookItem(c, cells[c]);
             if (merged)
-                item->setData(FullTextRole, cells[c]);
+                item->setFullText(cells[c]);
             if (c == BookGrid::ColCounty) {
-                item->setData(LookRole, int(grid.look(row)));
-                paintLook(item, grid.look(row));
+                const BookCellLook look = grid.look(row);
+                item->setLook(look);
+                item->setLookColours(colours[int(look)]);
             }
             m_msgBook->setItem(row - 1, c, item);
         }
     }
     mergeEqualCells();
-    fitColumns(m_msgBook, widths);
+    fitColumns(m_msgBook, widths, m_bookWidths.cells, m_bookWidths.titles);
     m_msgBook->setUpdatesEnabled(true);
     sizeBookGrid();
 
@@ -798,28 +870,17 @@ void frmViewEditBook::paintLook(int row)
 
 void frmViewEditBook::paintLook(QTableWidgetItem* county, BookCellLook look) const
 {
-    const clsSettings& s = m_session.userSettings();
-    switch (look) {
-    case BookCellLook::Completed:
-        county->setBackground(ColorApplier::ToQColor(s.InputBoxLockedBackColor()));
-        county->setForeground(ColorApplier::ToQColor(s.InputBoxTextColor()));
-        break;
-    case BookCellLook::OpenCard:
-        county->setBackground(QColor(Qt::green));
-        county->setForeground(QColor(Qt::black));
-        break;
-    case BookCellLook::NeedsCard:
-        county->setBackground(QColor(Qt::red));
-        county->setForeground(QColor(Qt::white));
-        break;
-    case BookCellLook::Plain:
-        break;
-    }
+    if (look == BookCellLook::Plain)
+        return;
+    const LookColours colours = lookColours(m_session.userSettings(), look);
+    county->setBackground(colours.back);
+    county->setForeground(colours.text);
 }
 
 void frmViewEditBook::mergeEqualCells()
 {
-    // Equal neighbouring cells of a merged column show their text once, whatever the order.
+    // Equal neighbouring cells of a merged column show their text once, whatever the order. A
+    // cell that holds no text (no item, or one only a highlight gave colours) ends a run.
     for (int c = 0; c < m_msgBook->columnCount(); ++c) {
         if (!m_view.Grid().mergeCol(c))
             continue;
@@ -828,11 +889,9 @@ void frmViewEditBook::mergeEqualCells()
         for (int r = 0; r < m_msgBook->rowCount(); ++r) {
             QTableWidgetItem* item = m_msgBook->item(r, c);
             const QVariant kept = item ? item->data(FullTextRole) : QVariant();
-            if (!kept.isValid())
-                continue;
-            const QString full = kept.toString();
+            const QString full = kept.isValid() ? kept.toString() : item ? item->text() : QString();
             const QString shown = !first && full == previous ? QString() : full;
-            if (item->text() != shown)
+            if (kept.isValid() && item->text() != shown)
                 item->setText(shown);
             previous = full;
             first = false;
@@ -940,6 +999,7 @@ void frmViewEditBook::ShowReplacementQSOs()
     setColumns(m_msgQSO, ReplacementQSOs::Headers(m_bookName), ReplacementQSOs::Widths(m_bookName));
     m_qsoRow = 0;
     if (candidates.FillReplacementQSOs(request) == ReplacementQSOs::Outcome::NotAvailable) {
+        setTwipsWidths(m_msgQSO, ReplacementQSOs::Widths(m_bookName));
         ShowNotAvailableMessage(m_session, true);
         m_candidateCount = 0;
         m_msgQSO->setRowCount(0);
@@ -961,7 +1021,7 @@ void frmViewEditBook::fillReplacementGrid(const ReplacementQSOs& candidates)
             m_msgQSO->setItem(r, c, item);
         }
     }
-    fitColumns(m_msgQSO, ReplacementQSOs::Widths(m_bookName));
+    fitColumns(m_msgQSO, ReplacementQSOs::Widths(m_bookName), m_qsoWidths.cells, m_qsoWidths.titles);
     fitWidth(m_msgQSO);
 }
 

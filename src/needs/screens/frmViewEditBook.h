@@ -2,6 +2,7 @@
 #pragma once
 #include "needs/BookEntryEdits.h"
 #include "needs/clsViewEditBook.h"
+#include "widgets/TextWidths.h"
 #include "widgets/clsTooltips.h"
 
 #include <QWidget>
@@ -105,6 +106,15 @@ private:
     std::unique_ptr<clsLastCounty> m_last;
     BookEntryEdits m_edits;
     clsTooltips m_tip;
+
+    // The widths of the texts each grid has shown, in its fonts.
+    struct GridTextWidths
+    {
+        TextWidths cells;
+        TextWidths titles;
+    };
+    GridTextWidths m_bookWidths;
+    GridTextWidths m_qsoWidths;
 
     // Screen state.
     QString m_bookName;
