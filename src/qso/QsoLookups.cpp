@@ -9,6 +9,9 @@ namespace {
 
 QString textOf(const SqliteStatement& s, int i)
 {
+    // A stored text is read straight; a number as its value reads as text.
+    if (sqlite3_column_type(s.handle(), i) == SQLITE_TEXT)
+        return s.text(i);
     const QVariant v = s.value(i);
     return v.isNull() ? QString() : v.toString();
 }

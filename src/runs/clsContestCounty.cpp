@@ -11,6 +11,7 @@
 #include "runs/colContestCounties.h"
 
 #include <QHash>
+#include <algorithm>
 
 // The state lists and the counties counted so far. The counted set is kept apart from the worked
 // marks: the team mate's contacts mark counties on the list but do not score for the user.
@@ -80,10 +81,16 @@ void clsContestCounty::setCounties(qint64 v)
 
 colContestCounties* clsContestCounty::stateList(const QString& stateId) const
 {
-    if (!m_contest || !IsContestState(stateId))
+    if (!m_contest)
         return nullptr;
-    const auto it = m_contest->states.find(stateId.trimmed().toUpper());
-    return it == m_contest->states.end() ? nullptr : &*it;
+    const QString trimmed = stateId.trimmed();
+    const auto it = m_contest->states.find(trimmed.toUpper());
+    if (it == m_contest->states.end())
+        return nullptr;
+    // The lists are filed under the 50 states' IDs: an ASCII ID found there is one of them; any
+    // other is compared as IsContestState compares it.
+    const bool ascii = std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return ascii || IsContestState(trimmed) ? &*it : nullptr;
 }
 
 const colContestCounties* clsContestCounty::StateCounties(const QString& stateId) const

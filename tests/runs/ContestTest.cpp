@@ -234,6 +234,9 @@ TEST_F(ContestTest, AContestRowWithoutItsQsoOrWithAnUnlistedCountyNeverFailsTheL
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_FALSE(contest.SetClearWorkedCounty(QStringLiteral("VA"), 3998, true));
     EXPECT_FALSE(contest.SetClearWorkedCounty(QStringLiteral("DC"), Washington, true));
+    // A state ID names its list in any case of its letters, and only so: a dotless i is no I.
+    EXPECT_TRUE(contest.SetClearWorkedCounty(QStringLiteral(" ia "), OBrien, true));
+    EXPECT_FALSE(contest.SetClearWorkedCounty(QStringLiteral("\u0131a"), OBrien, true));
 }
 
 struct ListCase
