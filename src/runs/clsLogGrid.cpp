@@ -205,52 +205,73 @@ void clsLogGrid::AddLoadedRow(const clsQSO& qso)
     addLoaded(std::move(v));
 }
 
+namespace {
+
+// What rows make of the texts of a list, made once per text: a list files each of its texts
+// under a number, and rows share the numbers.
+template <typename Made>
+class MadeOfText
+{
+public:
+    template <typename Make>
+    const Made& get(quint32 number, Make make)
+    {
+        auto made = m_made.constFind(number);
+        if (made == m_made.constEnd())
+            made = m_made.insert(number, make());
+        return *made;
+    }
+
+private:
+    QHash<quint32, Made> m_made;
+};
+
+} // namespace
+
 void clsLogGrid::AddLoadedRows(const colQSO& list)
 {
-    // The list holds each distinct text once, and a year's rows repeat their days, times and
-    // frequencies: what a row makes of a stored text or a day is made once and shared.
-    QHash<quint32, QString> frequencies;
-    QHash<quint32, std::pair<QString, QTime>> times;
-    QHash<quint32, std::pair<bool, QString>> bigRigs;
-    QHash<qint64, QString> days;
-    const auto made = [](auto& texts, quint32 number, auto make) -> const auto& {
-        auto it = texts.constFind(number);
-        if (it == texts.constEnd())
-            it = texts.insert(number, make());
-        return *it;
-    };
+    // A year's rows repeat their days, times, frequencies and places: what a row makes of a
+    // stored text or a day is made once and shared.
+    MadeOfText<QString> trimmed, frequencies;
+    MadeOfText<std::pair<QString, QTime>> times;
+    MadeOfText<std::pair<bool, QString>> bigRigs;
+    QHash<qint32, QString> days;
     m_rows.reserve(m_rows.size() + list.Count());
     for (int i = 0; i < list.Count(); ++i) {
         const colQSO::Row& r = list.row(i);
         Loaded v;
         const auto text = [&](colQSO::Text which) -> const QString& { return list.text(r, which); };
         const auto number = [&](colQSO::Text which) { return colQSO::textNumber(r, which); };
+        const auto trimmedText = [&](colQSO::Text which) { return trimmed.get(number(which), [&] { return text(which).trimmed(); }); };
         v.qsoId = r.qsoId;
         v.callId = r.callId;
         v.hisCountyId = r.countyIdHis;
         v.myCountyId = r.countyIdMine;
         v.date = colQSO::date(r);
-        v.dateText = made(days, r.day, [&] { return ShortDateText(v.date, m_shortDateFormat); });
-        const auto& time = made(times, number(colQSO::LogTime), [&] {
+        auto day = days.constFind(r.day);
+        if (day == days.constEnd())
+            day = days.insert(r.day, ShortDateText(v.date, m_shortDateFormat));
+        v.dateText = *day;
+        const auto& time = times.get(number(colQSO::LogTime), [&] {
             v.setTime(text(colQSO::LogTime));
             return std::pair(v.timeText, v.time);
         });
         v.timeText = time.first;
         v.time = time.second;
-        v.call = text(colQSO::LogCall).trimmed();
-        v.hisState = text(colQSO::State).trimmed();
-        v.hisCounty = text(colQSO::County).trimmed();
-        v.myState = text(colQSO::StateMine).trimmed();
-        v.myCounty = text(colQSO::CountyMine).trimmed();
+        v.call = trimmedText(colQSO::LogCall);
+        v.hisState = trimmedText(colQSO::State);
+        v.hisCounty = trimmedText(colQSO::County);
+        v.myState = trimmedText(colQSO::StateMine);
+        v.myCounty = trimmedText(colQSO::CountyMine);
         v.rstHis = text(colQSO::RSTHis);
         v.rstMine = text(colQSO::RSTMine);
         v.band = clsQSO::ShownBand(text(colQSO::Band));
-        v.frequency = made(frequencies, number(colQSO::Frequency), [&] { return frequencyText(text(colQSO::Frequency)); });
-        v.mode = text(colQSO::Mode).trimmed();
-        v.subMode = text(colQSO::SubMode).trimmed();
+        v.frequency = frequencies.get(number(colQSO::Frequency), [&] { return frequencyText(text(colQSO::Frequency)); });
+        v.mode = trimmedText(colQSO::Mode);
+        v.subMode = trimmedText(colQSO::SubMode);
         v.operationHis = text(colQSO::OperationHis);
         v.operationMine = text(colQSO::OperationMine);
-        const auto& bigRig = made(bigRigs, number(colQSO::BigRig), [&] {
+        const auto& bigRig = bigRigs.get(number(colQSO::BigRig), [&] {
             v.setBigRig(text(colQSO::BigRig));
             return std::pair(v.bigRig, v.bigRigText);
         });
