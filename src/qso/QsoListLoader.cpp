@@ -32,15 +32,18 @@ const QString Columns = QStringLiteral(
 struct Lookups
 {
     using County = ListedCounty;
-    QHash<qint64, County> counties;
+    // The county list read here, unless the selection brings it.
+    QHash<qint64, County> readCounties;
+    const QHash<qint64, County>& counties;
     QHash<qint64, QString> firstNames;
     QSet<qint64> qrp, bigRigFlag, bigRigs, yls;
 
     // With wholeTables false only the counties: a selection of few rows reads its names and marks
     // with its rows (markColumns). Without namesAndMarks the QRP and YL tables and the first
     // names are left unread.
-    Lookups(SqliteDatabase& db, bool wholeTables, bool namesAndMarks)
-        : counties(ReadListedCounties(db))
+    Lookups(SqliteDatabase& db, bool wholeTables, bool namesAndMarks, const QHash<qint64, County>* knownCounties)
+        : readCounties(knownCounties ? QHash<qint64, County>() : ReadListedCounties(db))
+        , counties(knownCounties ? *knownCounties : readCounties)
     {
         if (!wholeTables)
             return;
@@ -221,7 +224,7 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         HugePageHeap::adviseLargeBlock(rows.data(), rows.capacity() * sizeof(colQSO::Row));
         HugePageHeap::adviseLargeBlock(keys.data(), keys.capacity() * sizeof(SortKey));
     }
-    const Lookups lookups(m_session.logDb(), !keyed, selection.namesAndMarks);
+    const Lookups lookups(m_session.logDb(), !keyed, selection.namesAndMarks, selection.counties);
     using Row = colQSO::Row;
     const quint32 yes = list.addText(QStringLiteral("Yes")), no = list.addText(QStringLiteral("No")),
                   notApplicable = list.addText(QStringLiteral("N/A"));

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "qso/QsoLookups.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -29,6 +31,9 @@ public:
         // False for a list that shows neither the QRP and YL marks nor the stations' first names
         // (the contest grid): they are not read, QRP and YL read "No" and first names are empty.
         bool namesAndMarks = true;
+        // The county list as ReadListedCounties gives it, when the caller holds it already;
+        // else the load reads it.
+        const QHash<qint64, ListedCounty>* counties = nullptr;
     };
 
     explicit QsoListLoader(Session& session);

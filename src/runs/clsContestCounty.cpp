@@ -4,12 +4,14 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 #include "qso/QsoListLoader.h"
+#include "qso/QsoLookups.h"
 #include "qso/clsQSO.h"
 #include "qso/colQSO.h"
 #include "runs/clsLogGrid.h"
 #include "runs/colContestCounties.h"
 
 #include <QHash>
+#include <algorithm>
 
 // The state lists and the counties counted so far. The counted set is kept apart from the worked
 // marks: the team mate's contacts mark counties on the list but do not score for the user.
@@ -17,6 +19,8 @@ struct clsContestCounty::Contest
 {
     QHash<QString, colContestCounties> states; // upper-case State ID
     QSet<qint64> counted;
+    // Every county of the county list, of any state, as the QSO lists read it.
+    QHash<qint64, ListedCounty> listed;
 };
 
 clsContestCounty::clsContestCounty() = default;
@@ -77,10 +81,16 @@ void clsContestCounty::setCounties(qint64 v)
 
 colContestCounties* clsContestCounty::stateList(const QString& stateId) const
 {
-    if (!m_contest || !IsContestState(stateId))
+    if (!m_contest)
         return nullptr;
-    const auto it = m_contest->states.find(stateId.trimmed().toUpper());
-    return it == m_contest->states.end() ? nullptr : &*it;
+    const QString trimmed = stateId.trimmed();
+    const auto it = m_contest->states.find(trimmed.toUpper());
+    if (it == m_contest->states.end())
+        return nullptr;
+    // The lists are filed under the 50 states' IDs: an ASCII ID found there is one of them; any
+    // other is compared as IsContestState compares it.
+    const bool ascii = std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return ascii || IsContestState(trimmed) ? &*it : nullptr;
 }
 
 const colContestCounties* clsContestCounty::StateCounties(const QString& stateId) const
@@ -99,15 +109,18 @@ void clsContestCounty::LoadCounties(Session& session)
         QStringLiteral("SELECT [State ID], [County], [Abbreviation - 3 Character], [Abbreviation - 4 Character], "
                        "[Abbreviation - 5 Character], [County ID] FROM [List Of Counties] WHERE [County ID] IS NOT NULL"));
     while (s.step()) {
-        const QString state = s.value(0).toString().trimmed().toUpper();
+        const ListedCounty* county = AddListedCounty(m_contest->listed, s, 5, 0, 1);
+        if (!county)
+            continue;
+        const QString state = county->state.trimmed().toUpper();
         const auto list = m_contest->states.find(state);
         if (list == m_contest->states.end())
             continue;
-        const qint64 id = s.value(5).toLongLong();
+        const qint64 id = county->id;
         const QString key = QString::number(id);
         if (list->find(key))
             continue;
-        list->Add(state, s.value(1).toString(), s.value(2).toString(), s.value(3).toString(), s.value(4).toString(), id, false, key);
+        list->Add(state, county->name, s.value(2).toString(), s.value(3).toString(), s.value(4).toString(), id, false, key);
     }
 }
 
@@ -122,19 +135,33 @@ void clsContestCounty::LoadContacts(Session& session, int contestYear)
     selection.fewRows = true;
     // The grid shows the big-rig marks alone.
     selection.namesAndMarks = false;
+    // The county list was read with the state lists.
+    if (m_contest)
+        selection.counties = &m_contest->listed;
     colQSO contacts;
     QsoListLoader(session).load(selection, contacts);
-    for (const std::shared_ptr<clsQSO>& qso : contacts) {
-        if (m_logGrid)
-            m_logGrid->AddLoadedRow(*qso);
-        CountContestContact(qso->State(), qso->CountyIDHis());
+    if (m_logGrid)
+        m_logGrid->AddLoadedRows(contacts);
+    // A loaded row's state is its county's: each county of the year's rows is looked up in the
+    // lists once.
+    QHash<qint64, clsContestCounty*> counties;
+    for (int i = 0; i < contacts.Count(); ++i) {
+        const colQSO::Row& row = contacts.row(i);
+        auto county = counties.constFind(row.countyIdHis);
+        if (county == counties.constEnd())
+            county = counties.insert(row.countyIdHis, listedCounty(contacts.text(row, colQSO::State), row.countyIdHis));
+        count(*county, row.countyIdHis);
     }
 }
 
-bool clsContestCounty::CountContestContact(const QString& stateId, qint64 countyId)
+clsContestCounty* clsContestCounty::listedCounty(const QString& stateId, qint64 countyId) const
 {
     colContestCounties* list = stateList(stateId);
-    clsContestCounty* county = list ? list->find(QString::number(countyId)) : nullptr;
+    return list ? list->find(QString::number(countyId)) : nullptr;
+}
+
+bool clsContestCounty::count(clsContestCounty* county, qint64 countyId)
+{
     if (!county)
         return false;
     county->setWorked(true);
@@ -146,10 +173,14 @@ bool clsContestCounty::CountContestContact(const QString& stateId, qint64 county
     return true;
 }
 
+bool clsContestCounty::CountContestContact(const QString& stateId, qint64 countyId)
+{
+    return count(listedCounty(stateId, countyId), countyId);
+}
+
 bool clsContestCounty::SetClearWorkedCounty(const QString& stateId, qint64 countyId, bool setOrClear)
 {
-    colContestCounties* list = stateList(stateId);
-    clsContestCounty* county = list ? list->find(QString::number(countyId)) : nullptr;
+    clsContestCounty* county = listedCounty(stateId, countyId);
     if (!county)
         return false;
     county->setWorked(setOrClear);

@@ -93,6 +93,10 @@ public:
 private:
     struct Contest;
     colContestCounties* stateList(const QString& stateId) const;
+    // The list's county of that state and County ID, or null.
+    clsContestCounty* listedCounty(const QString& stateId, qint64 countyId) const;
+    // Counts one contact in the county (none: nothing counted, false).
+    bool count(clsContestCounty* county, qint64 countyId);
 
     bool m_worked = false;
     qint64 m_countyId = 0;

@@ -3,7 +3,9 @@
 #include "core/CommonLookups.h"
 #include "logging/MobileRunGrid.h"
 #include "qso/clsQSO.h"
+#include "qso/colQSO.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -70,6 +72,37 @@ void clsLogGrid::ShowFullGrid()
         m_columns[column].width = width;
 }
 
+QString clsLogGrid::text(int index, int column) const
+{
+    const Row& r = m_rows.at(index);
+    const Entry& e = r.entry;
+    // An empty row shows no numbers, an entry row no QSO ID.
+    const auto number = [&r](qint64 n) { return r.kind == RowKind::Empty ? QString() : QString::number(n); };
+    switch (column) {
+    case ColDate: return r.dateText;
+    case ColTime: return r.timeText;
+    case ColCall: return e.calls;
+    case ColHisState: return e.hisState;
+    case ColHisCounty: return e.hisCounty;
+    case ColMyState: return e.myState;
+    case ColMyCounty: return e.myCounty;
+    case ColHisRst: return e.rstHis;
+    case ColMyRst: return e.rstMine;
+    case ColBand: return e.band;
+    case ColFrequency: return e.frequency;
+    case ColMode: return e.mode;
+    case ColSubMode: return e.subMode;
+    case ColOprHis: return e.operationHis;
+    case ColOprMine: return e.operationMine;
+    case ColBigRig: return r.bigRigText;
+    case ColQsoId: return r.kind == RowKind::Loaded || r.kind == RowKind::Posted ? QString::number(r.qsoId) : QString();
+    case ColHisCountyId: return number(e.hisCountyId);
+    case ColMyCountyId: return number(e.myCountyId);
+    case ColCallId: return number(e.callId);
+    default: return QString();
+    }
+}
+
 clsLogGrid::CellColour clsLogGrid::colour(int index, int column) const
 {
     const Row& r = m_rows.at(index);
@@ -84,61 +117,168 @@ clsLogGrid::Row& clsLogGrid::insertRow(int index, Row row)
 {
     ++m_changes;
     row.sequence = ++m_sequence;
-    while (row.cells.size() < ColumnCount)
-        row.cells << QString();
     index = std::clamp(index, 0, int(m_rows.size()));
     m_rows.insert(index, std::move(row));
     return m_rows[index];
 }
 
-void clsLogGrid::AddLoadedRow(const clsQSO& qso)
+// A loaded row's values: a QSO's values as its record gives them, and the texts the row makes
+// of them.
+struct clsLogGrid::Loaded
+{
+    qint64 qsoId = 0, callId = 0, hisCountyId = 0, myCountyId = 0;
+    QDate date;
+    QString dateText, timeText;
+    QTime time;
+    QString call, hisState, hisCounty, myState, myCounty, rstHis, rstMine, band, frequency, mode, subMode, operationHis,
+        operationMine;
+    bool bigRig = false;
+    QString bigRigText;
+
+    // The texts a row makes of one stored text.
+    void setTime(const QString& stored)
+    {
+        timeText = ::timeText(stored);
+        time = timeOf(timeText);
+    }
+    void setBigRig(const QString& stored)
+    {
+        bigRig = stored == QLatin1String("Yes");
+        bigRigText = stored.trimmed().isEmpty() ? QStringLiteral("N/A") : stored.trimmed();
+    }
+};
+
+void clsLogGrid::addLoaded(Loaded&& qso)
 {
     Row row;
     row.kind = RowKind::Loaded;
-    row.qsoId = qso.QSOID();
-    row.at = QDateTime(qso.LogDate(), timeOf(timeText(qso.LogTime())), Qt::UTC);
+    row.qsoId = qso.qsoId;
+    row.at = QDateTime(qso.date, qso.time, Qt::UTC);
+    row.dateText = std::move(qso.dateText);
+    row.timeText = std::move(qso.timeText);
+    row.bigRigText = std::move(qso.bigRigText);
     Entry& e = row.entry;
-    e.calls = qso.LogCall().trimmed();
-    e.hisState = qso.State().trimmed();
-    e.hisCounty = qso.County().trimmed();
-    e.myState = qso.StateMine().trimmed();
-    e.myCounty = qso.CountyMine().trimmed();
-    e.rstHis = qso.RSTHis();
-    e.rstMine = qso.RSTMine();
-    e.band = qso.Band();
-    e.frequency = frequencyText(qso.Frequency());
-    e.mode = qso.Mode().trimmed();
-    e.subMode = qso.SubMode().trimmed();
-    e.operationHis = qso.OperationHis();
-    e.operationMine = qso.OperationMine();
-    e.bigRig = qso.BigRig() == QLatin1String("Yes");
-    e.hisCountyId = qso.CountyIDHis();
-    e.myCountyId = qso.CountyIDMine();
-    e.callId = qso.CallID();
-    row.cells = {QString(),
-                 ShortDateText(qso.LogDate(), m_shortDateFormat),
-                 timeText(qso.LogTime()),
-                 e.calls,
-                 e.hisState,
-                 e.hisCounty,
-                 e.myState,
-                 e.myCounty,
-                 e.rstHis,
-                 e.rstMine,
-                 e.band,
-                 e.frequency,
-                 e.mode,
-                 e.subMode,
-                 e.operationHis,
-                 e.operationMine,
-                 QString(),
-                 QString(),
-                 qso.BigRig().trimmed().isEmpty() ? QStringLiteral("N/A") : qso.BigRig().trimmed(),
-                 QString::number(qso.QSOID()),
-                 QString::number(e.hisCountyId),
-                 QString::number(e.myCountyId),
-                 QString::number(e.callId)};
+    e.calls = std::move(qso.call);
+    e.hisState = std::move(qso.hisState);
+    e.hisCounty = std::move(qso.hisCounty);
+    e.myState = std::move(qso.myState);
+    e.myCounty = std::move(qso.myCounty);
+    e.rstHis = std::move(qso.rstHis);
+    e.rstMine = std::move(qso.rstMine);
+    e.band = std::move(qso.band);
+    e.frequency = std::move(qso.frequency);
+    e.mode = std::move(qso.mode);
+    e.subMode = std::move(qso.subMode);
+    e.operationHis = std::move(qso.operationHis);
+    e.operationMine = std::move(qso.operationMine);
+    e.bigRig = qso.bigRig;
+    e.hisCountyId = qso.hisCountyId;
+    e.myCountyId = qso.myCountyId;
+    e.callId = qso.callId;
     insertRow(int(m_rows.size()), std::move(row));
+}
+
+void clsLogGrid::AddLoadedRow(const clsQSO& qso)
+{
+    Loaded v;
+    v.qsoId = qso.QSOID();
+    v.callId = qso.CallID();
+    v.hisCountyId = qso.CountyIDHis();
+    v.myCountyId = qso.CountyIDMine();
+    v.date = qso.LogDate();
+    v.dateText = ShortDateText(qso.LogDate(), m_shortDateFormat);
+    v.setTime(qso.LogTime());
+    v.call = qso.LogCall().trimmed();
+    v.hisState = qso.State().trimmed();
+    v.hisCounty = qso.County().trimmed();
+    v.myState = qso.StateMine().trimmed();
+    v.myCounty = qso.CountyMine().trimmed();
+    v.rstHis = qso.RSTHis();
+    v.rstMine = qso.RSTMine();
+    v.band = qso.Band();
+    v.frequency = frequencyText(qso.Frequency());
+    v.mode = qso.Mode().trimmed();
+    v.subMode = qso.SubMode().trimmed();
+    v.operationHis = qso.OperationHis();
+    v.operationMine = qso.OperationMine();
+    v.setBigRig(qso.BigRig());
+    addLoaded(std::move(v));
+}
+
+namespace {
+
+// What rows make of the texts of a list, made once per text: a list files each of its texts
+// under a number, and rows share the numbers.
+template <typename Made>
+class MadeOfText
+{
+public:
+    template <typename Make>
+    const Made& get(quint32 number, Make make)
+    {
+        auto made = m_made.constFind(number);
+        if (made == m_made.constEnd())
+            made = m_made.insert(number, make());
+        return *made;
+    }
+
+private:
+    QHash<quint32, Made> m_made;
+};
+
+} // namespace
+
+void clsLogGrid::AddLoadedRows(const colQSO& list)
+{
+    // A year's rows repeat their days, times, frequencies and places: what a row makes of a
+    // stored text or a day is made once and shared.
+    MadeOfText<QString> trimmed, frequencies;
+    MadeOfText<std::pair<QString, QTime>> times;
+    MadeOfText<std::pair<bool, QString>> bigRigs;
+    QHash<qint32, QString> days;
+    m_rows.reserve(m_rows.size() + list.Count());
+    for (int i = 0; i < list.Count(); ++i) {
+        const colQSO::Row& r = list.row(i);
+        Loaded v;
+        const auto text = [&](colQSO::Text which) -> const QString& { return list.text(r, which); };
+        const auto number = [&](colQSO::Text which) { return colQSO::textNumber(r, which); };
+        const auto trimmedText = [&](colQSO::Text which) { return trimmed.get(number(which), [&] { return text(which).trimmed(); }); };
+        v.qsoId = r.qsoId;
+        v.callId = r.callId;
+        v.hisCountyId = r.countyIdHis;
+        v.myCountyId = r.countyIdMine;
+        v.date = colQSO::date(r);
+        auto day = days.constFind(r.day);
+        if (day == days.constEnd())
+            day = days.insert(r.day, ShortDateText(v.date, m_shortDateFormat));
+        v.dateText = *day;
+        const auto& time = times.get(number(colQSO::LogTime), [&] {
+            v.setTime(text(colQSO::LogTime));
+            return std::pair(v.timeText, v.time);
+        });
+        v.timeText = time.first;
+        v.time = time.second;
+        v.call = trimmedText(colQSO::LogCall);
+        v.hisState = trimmedText(colQSO::State);
+        v.hisCounty = trimmedText(colQSO::County);
+        v.myState = trimmedText(colQSO::StateMine);
+        v.myCounty = trimmedText(colQSO::CountyMine);
+        v.rstHis = text(colQSO::RSTHis);
+        v.rstMine = text(colQSO::RSTMine);
+        v.band = clsQSO::ShownBand(text(colQSO::Band));
+        v.frequency = frequencies.get(number(colQSO::Frequency), [&] { return frequencyText(text(colQSO::Frequency)); });
+        v.mode = trimmedText(colQSO::Mode);
+        v.subMode = trimmedText(colQSO::SubMode);
+        v.operationHis = text(colQSO::OperationHis);
+        v.operationMine = text(colQSO::OperationMine);
+        const auto& bigRig = bigRigs.get(number(colQSO::BigRig), [&] {
+            v.setBigRig(text(colQSO::BigRig));
+            return std::pair(v.bigRig, v.bigRigText);
+        });
+        v.bigRig = bigRig.first;
+        v.bigRigText = bigRig.second;
+        addLoaded(std::move(v));
+    }
 }
 
 void clsLogGrid::AddPostedRow(const clsQSO& qso, bool stationIsBigRig)
@@ -148,7 +288,7 @@ void clsLogGrid::AddPostedRow(const clsQSO& qso, bool stationIsBigRig)
     Row row = m_rows.takeLast();
     row.kind = RowKind::Posted;
     const QString flag = qso.BigRig().trimmed();
-    row.cells[ColBigRig] = flag == QLatin1String("Yes")                    ? QStringLiteral("Yes")
+    row.bigRigText = flag == QLatin1String("Yes")                    ? QStringLiteral("Yes")
                            : flag == QLatin1String("No") && stationIsBigRig ? QStringLiteral("No")
                                                                              : QStringLiteral("N/A");
     insertRow(0, std::move(row));
@@ -165,29 +305,7 @@ void clsLogGrid::AddEntryRow(const Entry& entry)
     Row row;
     row.kind = RowKind::Entry;
     row.entry = entry;
-    row.cells = {QString(),
-                 QString(),
-                 QString(),
-                 entry.calls,
-                 entry.hisState,
-                 entry.hisCounty,
-                 entry.myState,
-                 entry.myCounty,
-                 entry.rstHis,
-                 entry.rstMine,
-                 entry.band,
-                 entry.frequency,
-                 entry.mode,
-                 entry.subMode,
-                 entry.operationHis,
-                 entry.operationMine,
-                 QString(),
-                 QString(),
-                 yesNo(entry.bigRig),
-                 QString(),
-                 QString::number(entry.hisCountyId),
-                 QString::number(entry.myCountyId),
-                 QString::number(entry.callId)};
+    row.bigRigText = yesNo(entry.bigRig);
     insertRow(0, std::move(row));
 }
 
@@ -211,8 +329,8 @@ bool clsLogGrid::DeleteRow(int index)
 
 void clsLogGrid::writeTime(Row& row) const
 {
-    row.cells[ColDate] = ShortDateText(row.at.date(), m_shortDateFormat);
-    row.cells[ColTime] = row.at.time().toString(QStringLiteral("HH:mm"));
+    row.dateText = ShortDateText(row.at.date(), m_shortDateFormat);
+    row.timeText = row.at.time().toString(QStringLiteral("HH:mm"));
 }
 
 void clsLogGrid::SpreadTimes(const QDateTime& start, const QDateTime& stop)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class clsQSO;
+class colQSO;
 
 // The contest screen's grid of contacts without the widget: its column table and three kinds of
 // rows, each filling the columns under their headers. Loaded rows are the contest year's stored
@@ -77,7 +78,9 @@ public:
     struct Row
     {
         RowKind kind = RowKind::Empty;
-        QStringList cells;
+        // The cells that are not the entry's own fields; the others show the entry's fields
+        // and the row's numbers.
+        QString dateText, timeText, bigRigText;
         // The contact's date and time (UTC); invalid for an entry row until it is timed.
         QDateTime at;
         qint64 qsoId = 0;
@@ -102,11 +105,14 @@ public:
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
     const Row& row(int index) const { return m_rows.at(index); }
-    QString text(int index, int column) const { return m_rows.at(index).cells.value(column); }
+    QString text(int index, int column) const;
     CellColour colour(int index, int column) const;
 
     // A stored contest QSO as the last row.
     void AddLoadedRow(const clsQSO& qso);
+    // Every QSO of the list as the last rows, in the list's order: each row as AddLoadedRow
+    // makes it from the list's record of that QSO.
+    void AddLoadedRows(const colQSO& list);
     // A QSO the user just stored, as the first row; stationIsBigRig: the station is listed as a
     // big rig (a QSO not flagged then shows "No" rather than "N/A").
     void AddPostedRow(const clsQSO& qso, bool stationIsBigRig);
@@ -137,7 +143,9 @@ public:
     static QString StopTimeAfter(const QString& startTime);
 
 private:
+    struct Loaded;
     Row& insertRow(int index, Row row);
+    void addLoaded(Loaded&& qso);
     void writeTime(Row& row) const;
 
     QString m_shortDateFormat;

@@ -10,7 +10,8 @@ clsContestCounty& colContestCounties::Add(const QString& stateId, const QString&
     const QString filed = key.toUpper();
     if (!key.isEmpty() && m_index.contains(filed))
         throw std::invalid_argument("The contest county list holds the key '" + key.toStdString() + "' already");
-    clsContestCounty item;
+    // Made in its place: a county item copies all its texts.
+    clsContestCounty& item = m_items.emplaceBack();
     item.setStateID(stateId);
     item.setCounty(county);
     item.setCounty3Character(county3);
@@ -18,7 +19,6 @@ clsContestCounty& colContestCounties::Add(const QString& stateId, const QString&
     item.setCounty5Character(county5);
     item.setCountyID(countyId);
     item.setWorked(worked);
-    m_items.append(item);
     m_keys.append(key);
     if (!key.isEmpty())
         m_index.insert(filed, int(m_items.size()) - 1);

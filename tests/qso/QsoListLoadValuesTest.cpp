@@ -141,13 +141,18 @@ TEST_F(QsoListLoadValuesTest, ASelectionOfFewRowsListsEachRowAsTheWholeLogDoes)
 TEST_F(QsoListLoadValuesTest, AListWithoutNamesAndMarksListsEveryOtherValueAsTheWholeLogDoes)
 {
     storeRows();
-    for (const bool fewRows : {true, false}) {
+    // The county list read by the caller beforehand, or by the load.
+    const QHash<qint64, ListedCounty> counties = ReadListedCounties(db());
+    for (const auto& [fewRows, known] : {std::pair(true, false), std::pair(false, false), std::pair(true, true), std::pair(false, true)}) {
         SCOPED_TRACE(fewRows ? "few rows" : "whole tables");
+        SCOPED_TRACE(known ? "counties known" : "counties read");
         QsoListLoader::Selection selection;
         selection.where = QStringLiteral("q.[QSO ID] <> ?");
         selection.params = {12345};
         selection.fewRows = fewRows;
         selection.namesAndMarks = false;
+        if (known)
+            selection.counties = &counties;
         colQSO list;
         ASSERT_TRUE(QsoListLoader(session()).load(selection, list));
         ASSERT_EQ(list.Count(), int(std::size(storedRows)));

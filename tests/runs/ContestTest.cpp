@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logging/FixedPostingFixture.h"
+#include "qso/QsoListLoader.h"
 #include "qso/clsQSO.h"
+#include "qso/colQSO.h"
 #include "runs/ContestPosting.h"
 #include "runs/clsContestCounty.h"
 #include "runs/clsLogGrid.h"
@@ -145,6 +147,84 @@ TEST_F(ContestTest, TheYearsContestQsosScoreContactsTimesCounties)
     EXPECT_EQ(contest.Counties(), 2);
 }
 
+// The year's contest QSOs with the odd values a log holds (padded texts, times and frequencies
+// in other shapes or none, a band stored as "70CM", big-rig marks, counties outside the 50 states
+// and one the county list lacks, texts shared by many rows) fill the grid and the standing as
+// each QSO's record of the whole log does, row by row and count by count.
+TEST_F(ContestTest, TheContestGridAndStandingAreWhatEachQsosRecordMakes)
+{
+    const struct
+    {
+        qint64 callId;
+        qint64 county;
+        QDate date;
+        const char* time;
+        QVariant frequency;
+        const char* band;
+        const char* mode;
+        const char* call;
+    } stored[] = {
+        {Bob, Arlington, QDate(2026, 3, 1), "10:00", QStringLiteral("14.336"), "20", "SSB", "W2DEF"},
+        {Carol, Arlington, QDate(2026, 3, 1), "10:00", QStringLiteral(" 14.336 "), "20", " ssb ", " n3ghi "},
+        {Bob, Fairfax, QDate(2026, 3, 1), "0905", 7.0, "70cm", "CW", "W2DEF"},
+        {Carol, Fairfax, QDate(2026, 3, 2), "9:05", QStringLiteral("seven"), "40", "CW", "N3GHI"},
+        {Bob, Osceola, QDate(2026, 3, 2), " 07:30 ", QVariant(), "40", "CW", "W2DEF"},
+        {Carol, OBrien, QDate(2026, 3, 2), "24:00", 14.0, "20", "SSB", "N3GHI"},
+        {Bob, Washington, QDate(2026, 4, 1), "08:00", QStringLiteral("7.2"), "40", "SSB", "W2DEF"},
+        {Carol, FixtureBuilder::Ids::DxCounty, QDate(2026, 4, 1), "", QStringLiteral("7.2"), "40", "SSB", "N3GHI"},
+        {Bob, 3998, QDate(2026, 4, 2), "08:00", QStringLiteral("14.336"), "20", "SSB", "W2DEF"},
+        {Carol, Fairfax, QDate(2026, 4, 2), "08:00", QStringLiteral("14.336"), "20", "SSB", "N3GHI"},
+    };
+    QList<qint64> ids;
+    for (const auto& q : stored) {
+        const qint64 id = addContestQso(QStringLiteral("W2DEF"), q.callId, q.county, q.date, QStringLiteral("10:00"));
+        db().exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = ?, [Frequency] = ?, [Band] = ?, [Mode] = ?, [Call] = ? WHERE [QSO ID] = ?"),
+                  {QString::fromUtf8(q.time), q.frequency, QLatin1String(q.band), QLatin1String(q.mode), QLatin1String(q.call), id});
+        ids << id;
+    }
+    db().exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?), (?)"), {ids.at(0), ids.at(3)});
+
+    contest.LoadContacts(session(), ContestYear);
+
+    // The same QSOs as the whole log lists them, each made a row and counted on its own.
+    QsoListLoader::Selection selection;
+    selection.where = QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Contest])");
+    colQSO records;
+    ASSERT_TRUE(QsoListLoader(session()).load(selection, records));
+    clsLogGrid expected;
+    clsContestCounty counted;
+    counted.LoadCounties(session());
+    for (const std::shared_ptr<clsQSO>& qso : records) {
+        expected.AddLoadedRow(*qso);
+        counted.CountContestContact(qso->State(), qso->CountyIDHis());
+    }
+    ASSERT_EQ(grid.rowCount(), expected.rowCount());
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        for (int c = 0; c < clsLogGrid::ColumnCount; ++c)
+            EXPECT_EQ(grid.text(r, c), expected.text(r, c)) << "column " << c;
+        const clsLogGrid::Row& row = grid.row(r);
+        const clsLogGrid::Row& want = expected.row(r);
+        EXPECT_EQ(row.kind, clsLogGrid::RowKind::Loaded);
+        EXPECT_EQ(row.at, want.at);
+        EXPECT_EQ(row.qsoId, want.qsoId);
+        const clsLogGrid::Entry& e = row.entry;
+        const clsLogGrid::Entry& w = want.entry;
+        EXPECT_EQ((QStringList{e.calls, e.hisState, e.hisCounty, e.myState, e.myCounty, e.rstHis, e.rstMine, e.band, e.frequency, e.mode,
+                               e.subMode, e.operationHis, e.operationMine}),
+                  (QStringList{w.calls, w.hisState, w.hisCounty, w.myState, w.myCounty, w.rstHis, w.rstMine, w.band, w.frequency, w.mode,
+                               w.subMode, w.operationHis, w.operationMine}));
+        EXPECT_EQ(std::tuple(e.bigRig, e.hisCountyId, e.myCountyId, e.callId), std::tuple(w.bigRig, w.hisCountyId, w.myCountyId, w.callId));
+    }
+    EXPECT_EQ(contest.Contacts(), counted.Contacts());
+    EXPECT_EQ(contest.Counties(), counted.Counties());
+    for (const QString& state : {QStringLiteral("VA"), QStringLiteral("IA"), QStringLiteral("DC")})
+        EXPECT_EQ(contest.PopulateListBox(state, 0), counted.PopulateListBox(state, 0)) << state.toStdString();
+    // Worked out by hand: seven QSOs in the 50 states' lists, in four counties.
+    EXPECT_EQ(contest.Contacts(), 7);
+    EXPECT_EQ(contest.Counties(), 4);
+}
+
 TEST_F(ContestTest, AContestRowWithoutItsQsoOrWithAnUnlistedCountyNeverFailsTheLoad)
 {
     db().exec(QStringLiteral("INSERT INTO [QSO - Contest] ([QSO ID]) VALUES (999)"));
@@ -154,6 +234,9 @@ TEST_F(ContestTest, AContestRowWithoutItsQsoOrWithAnUnlistedCountyNeverFailsTheL
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_FALSE(contest.SetClearWorkedCounty(QStringLiteral("VA"), 3998, true));
     EXPECT_FALSE(contest.SetClearWorkedCounty(QStringLiteral("DC"), Washington, true));
+    // A state ID names its list in any case of its letters, and only so: a dotless i is no I.
+    EXPECT_TRUE(contest.SetClearWorkedCounty(QStringLiteral(" ia "), OBrien, true));
+    EXPECT_FALSE(contest.SetClearWorkedCounty(QStringLiteral("\u0131a"), OBrien, true));
 }
 
 struct ListCase
@@ -414,6 +497,75 @@ TEST(ContestGridTest, LoadedRowsAreTimedAsTheirTimeTextReads)
         EXPECT_EQ(grid.row(0).at, QDateTime(QDate(2026, 3, 1), c.time, Qt::UTC));
         EXPECT_EQ(grid.row(0).at, QDateTime(QDate(2026, 3, 1), QTime::fromString(text, QStringLiteral("HH:mm")), Qt::UTC))
             << "as the format reads " << text.toStdString();
+    }
+}
+
+// Each kind of row shows its cells under their headers: a loaded and a posted row their QSO's
+// values and numbers, an entry row its fields without a date, time or QSO ID, an empty row
+// nothing until post-run logging times it.
+TEST(ContestGridTest, EveryKindOfRowShowsItsCellsUnderTheirHeaders)
+{
+    clsQSO qso;
+    qso.setQSOID(41);
+    qso.setLogCall(QStringLiteral("W2DEF"));
+    qso.setCallID(Bob);
+    qso.setState(QStringLiteral(" VA"));
+    qso.setCounty(QStringLiteral("Fairfax "));
+    qso.setStateMine(QStringLiteral("IA"));
+    qso.setCountyMine(QStringLiteral("O'Brien"));
+    qso.setCountyIDHis(Fairfax);
+    qso.setCountyIDMine(OBrien);
+    qso.setLogDate(QDate(2026, 3, 2));
+    qso.setLogTime(QStringLiteral("0905"));
+    qso.setFrequency(QStringLiteral("7.2"));
+    qso.setMode(QStringLiteral("CW"));
+    qso.setBand(QStringLiteral("70CM"));
+    qso.setRSTHis(QStringLiteral("599"));
+    qso.setRSTMine(QStringLiteral("579"));
+    qso.setOperationHis(QStringLiteral("M"));
+    qso.setOperationMine(QStringLiteral("F"));
+    qso.setBigRig(QStringLiteral("No"));
+    clsLogGrid::Entry entry;
+    entry.calls = QStringLiteral("N3GHI");
+    entry.hisState = QStringLiteral("VA");
+    entry.hisCounty = QStringLiteral("Arlington");
+    entry.rstHis = QStringLiteral("59");
+    entry.band = QStringLiteral("20");
+    entry.operationMine = QStringLiteral("M");
+    entry.hisCountyId = clsLogGrid::NoHisCounty;
+    entry.callId = -1;
+
+    clsLogGrid grid;
+    grid.AddLoadedRow(qso);
+    grid.AddPostedRow(qso, true);
+    grid.AddEntryRow(entry);
+    grid.InsertEmptyRowAbove(1);
+    const QString n = QString();
+    const QStringList loaded = {n, "03/02/26", "09:05", "W2DEF", "VA", "Fairfax", "IA", "O'Brien", "599", "579", "70 CM", "7.2000",
+                                "CW", n, "M", "F", n, n, "No", "41", QString::number(Fairfax), QString::number(OBrien), QString::number(Bob)};
+    const struct
+    {
+        const char* kind;
+        QStringList cells;
+    } rows[] = {
+        {"entry", {n, n, n, "N3GHI", "VA", "Arlington", n, n, "59", n, "20", n, n, n, n, "M", n, n, "No", n, "9999", "0", "-1"}},
+        {"empty", QStringList(clsLogGrid::ColumnCount, n)},
+        {"posted", loaded},
+        {"loaded", loaded},
+    };
+    ASSERT_EQ(grid.rowCount(), int(std::size(rows)));
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < clsLogGrid::ColumnCount; ++c)
+            cells << grid.text(r, c);
+        EXPECT_EQ(cells, rows[r].cells) << rows[r].kind;
+    }
+    grid.SpreadTimes(QDateTime(QDate(2026, 3, 3), QTime(10, 0), Qt::UTC), QDateTime(QDate(2026, 3, 3), QTime(10, 30), Qt::UTC));
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        EXPECT_EQ(grid.text(r, clsLogGrid::ColDate), QStringLiteral("03/03/26"));
+        EXPECT_FALSE(grid.text(r, clsLogGrid::ColTime).isEmpty());
+        if (grid.row(r).kind == clsLogGrid::RowKind::Empty)
+            EXPECT_EQ(grid.text(r, clsLogGrid::ColCallId), QString()) << "a timed empty row still shows no numbers";
     }
 }
 

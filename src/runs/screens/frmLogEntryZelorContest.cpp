@@ -447,14 +447,16 @@ void frmLogEntryZelorContest::Form_Load()
     // The user's own record as sign-in loaded it (with the team mate).
     const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
 
+    // One list of states for both state boxes.
+    const QStringList states = PickLists::States(m_session, false, false, false);
     blnFilling = true;
-    m_mine.state()->addItems(PickLists::States(m_session, false, false, false));
+    m_mine.state()->addItems(states);
     selectText(m_mine.state(), own.State());
     blnFilling = false;
     m_mine.fillCounties(m_session.commonValues().countyNameLength, own.HomeCounty());
     blnFilling = true;
     m_his.countyLine()->hide();
-    m_his.state()->addItems(PickLists::States(m_session, false, false, false));
+    m_his.state()->addItems(states);
     clearChoice(m_his.state());
     m_his.operation()->addItems({QStringLiteral("F"), QStringLiteral("M"), QStringLiteral("P"), QStringLiteral("U")});
     m_bandMode.band()->addItems(PickLists::Bands(m_session, false));
