@@ -49,6 +49,13 @@ public:
         return index;
     }
 
+    // Makes room for this many entries in all, so that adding up to them moves none.
+    void reserve(int count)
+    {
+        m_entries.reserve(count);
+        m_keys.reserve(count);
+    }
+
     bool holds(int index) const { return index >= 0 && index < m_entries.size(); }
     // By position from 0; std::out_of_range past either end.
     const T& at(int index) const

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <charconv>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -189,10 +190,148 @@ inline qsizetype nextCandidate(QStringView page, qsizetype from, char16_t one, c
     return -1;
 }
 
-// Where the character first stands at or after from (from >= 0), or -1.
+// Where the character first stands at or after from (from >= 0), or -1. Eight characters are
+// looked at in one step where the processor can.
 inline qsizetype nextOf(QStringView page, char16_t c, qsizetype from)
 {
-    return nextCandidate(page, from, c, c, false);
+    const char16_t* data = page.utf16();
+    const qsizetype size = page.size();
+    qsizetype at = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; at + 8 <= size; at += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, wanted)))
+            return at + qCountTrailingZeroBits(uint(mask)) / 2;
+    }
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == c)
+            return at;
+    }
+    return -1;
+}
+
+// Four characters in one figure, the first in the lowest bits, as they stand in memory.
+constexpr quint64 fourCharacters(char16_t a, char16_t b, char16_t c, char16_t d)
+{
+    return quint64(a) | quint64(b) << 16 | quint64(c) << 32 | quint64(d) << 48;
+}
+
+// The four characters at c in one figure.
+inline quint64 fourAt(const char16_t* c)
+{
+    quint64 x;
+    std::memcpy(&x, c, sizeof x);
+    return x;
+}
+
+// The bits of four characters that only characters beyond ASCII have.
+constexpr quint64 BeyondAscii = 0xFF80FF80FF80FF80ull;
+
+// Whether a table cell's "<td>" or its "</td>" stands at the place, without regard to case,
+// as markerAt finds them: four characters compared at once, where the bits of letters (0x20
+// in each letter's place) make a capital one small; the few with characters beyond ASCII by
+// markerAt.
+inline bool cellStartAt(QStringView page, qsizetype at)
+{
+    if (at + 4 > page.size())
+        return false;
+    const quint64 x = fourAt(page.utf16() + at);
+    if ((x | fourCharacters(0, 0x20, 0x20, 0)) == fourCharacters(u'<', u't', u'd', u'>'))
+        return true;
+    return (x & BeyondAscii) != 0 && markerAt(page, at, u"<td>");
+}
+
+inline bool cellEndAt(QStringView page, qsizetype at)
+{
+    if (at + 5 > page.size())
+        return false;
+    const char16_t* c = page.utf16() + at;
+    const quint64 x = fourAt(c);
+    if ((x | fourCharacters(0, 0, 0x20, 0x20)) == fourCharacters(u'<', u'/', u't', u'd') && c[4] == u'>')
+        return true;
+    return ((x & BeyondAscii) != 0 || c[4] >= 0x80) && markerAt(page, at, u"</td>");
+}
+
+// Where a page's "<" stand, found 64 places at a time and kept for the window: a reader that
+// goes from one "<" to the next, front to back, looks at each character once.
+class TagStarts
+{
+public:
+    explicit TagStarts(QStringView page)
+        : m_page(page)
+    {
+    }
+    QStringView page() const { return m_page; }
+
+    // Where the first "<" at or after from (from >= 0) stands, or -1.
+    qsizetype next(qsizetype from)
+    {
+        while (from < m_page.size()) {
+            if (from < m_base || from >= m_base + Window)
+                look(from);
+            if (const quint64 bits = m_bits >> (from - m_base))
+                return from + qCountTrailingZeroBits(bits);
+            from = m_base + Window;
+        }
+        return -1;
+    }
+
+private:
+    static constexpr qsizetype Window = 64;
+
+    // The window from base on: a bit for each place that holds a "<".
+    void look(qsizetype base)
+    {
+        m_base = base;
+        m_bits = 0;
+        const char16_t* data = m_page.utf16() + base;
+        const qsizetype count = qMin(Window, m_page.size() - base);
+        qsizetype k = 0;
+#if defined(__SSE2__)
+        if (count == Window) {
+            const __m128i wanted = _mm_set1_epi16(short(u'<'));
+            for (; k < Window; k += 16) {
+                const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k)), wanted);
+                const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k + 8)), wanted);
+                m_bits |= quint64(uint(_mm_movemask_epi8(_mm_packs_epi16(low, high)))) << k;
+            }
+        }
+#endif
+        for (; k < count; ++k) {
+            if (data[k] == u'<')
+                m_bits |= quint64(1) << k;
+        }
+    }
+
+    QStringView m_page;
+    qsizetype m_base = -Window;
+    quint64 m_bits = 0;
+};
+
+// A table cell's text from pos on: from its "<td>" to the "</td>" that follows it, pos then
+// past that; none when a "</td>" comes before the "<td>" or either is missing. Both tags begin
+// with a "<", which no other character folds to: the page is read from one "<" to the next.
+inline std::optional<QStringView> cellViewAt(TagStarts& tags, qsizetype& pos)
+{
+    const QStringView page = tags.page();
+    qsizetype p = tags.next(pos);
+    for (; p >= 0; p = tags.next(p + 1)) {
+        if (cellStartAt(page, p))
+            break;
+        if (cellEndAt(page, p))
+            return std::nullopt;
+    }
+    if (p < 0)
+        return std::nullopt;
+    qsizetype q = tags.next(p + 4);
+    while (q >= 0 && !cellEndAt(page, q))
+        q = tags.next(q + 1);
+    if (q < 0)
+        return std::nullopt;
+    pos = q + 5;
+    return page.sliced(p + 4, q - p - 4);
 }
 
 // An ASCII marker as the parsers seek it, without regard to case, with what its search needs
@@ -335,7 +474,8 @@ public:
     template <typename Make>
     const T& get(QStringView written, Make make)
     {
-        if (m_last && m_lastWritten == written)
+        if (m_last && m_lastWritten.size() == written.size()
+            && std::memcmp(m_lastWritten.utf16(), written.utf16(), written.size() * sizeof(char16_t)) == 0)
             return *m_last;
         auto found = m_values.find(written);
         if (found == m_values.end())
@@ -357,6 +497,32 @@ struct KeptText
     QString text;
     colSpots::TextId id = 0;
 };
+
+// A cell's text with its character references decoded: the cell itself when it holds none.
+class DecodedCell
+{
+public:
+    explicit DecodedCell(QStringView cell)
+        : m_own(nextOf(cell, u'&', 0) >= 0 ? SpotPages::DecodeEntities(cell) : QString())
+        , m_view(m_own.isNull() ? cell : QStringView(m_own))
+    {
+    }
+    QStringView view() const { return m_view; }
+
+private:
+    QString m_own;
+    QStringView m_view;
+};
+
+// Every page starts a list of its own, so spots of a page that failed part-way never stay; it
+// has room for as many rows as the page before had.
+void startPageList(SpotsState& state)
+{
+    auto list = std::make_shared<colSpots>();
+    list->ReserveAsMany(state.colWebSpots());
+    state.setColWebSpots(std::move(list));
+    state.objWebSpot().setSpotNumber(0);
+}
 
 // The value kept by the list for the rows to come.
 KeptText keptText(colSpots& list, QString text)
@@ -722,21 +888,8 @@ QString SpotPages::DecodeEntities(QStringView text)
 
 std::optional<QStringView> SpotPages::tableCellViewAt(QStringView page, qsizetype& pos)
 {
-    // The "<td>" and the "</td>" that follows it; a "</td>" before the "<td>" ends the search.
-    qsizetype p = -1;
-    qsizetype q = -1;
-    for (qsizetype at = nextOf(page, u'<', pos); at >= 0 && p < 0; at = nextOf(page, u'<', at + 1)) {
-        if (at + 5 <= page.size() && markerAt(page, at, TdEnd.text()))
-            return std::nullopt;
-        if (at + 4 <= page.size() && markerAt(page, at, TdStart.text()))
-            p = at;
-    }
-    if (p >= 0)
-        q = findNoCase(page, TdEnd, p + 4);
-    if (p < 0 || q < 0)
-        return std::nullopt;
-    pos = q + 5;
-    return page.mid(p + 4, q - p - 4);
+    TagStarts tags(page);
+    return cellViewAt(tags, pos);
 }
 
 std::optional<QString> SpotPages::GetTableCell(QString& text)
@@ -970,10 +1123,9 @@ void SpotPages::reportParseFailure(const QString& module, const ParseFailure& fa
 bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
 {
     SpotsState& state = SpotsState::of(m_session);
-    // Every page starts a list of its own, so spots of a page that failed part-way never stay.
-    state.setColWebSpots(std::make_shared<colSpots>());
-    state.objWebSpot().setSpotNumber(0);
+    startPageList(state);
     const QStringView page(text);
+    TagStarts tags(page);
     static constexpr NoCaseMarker gmt(u"GMT");
 
     // The first "GMT" is the title of the time column; the first spot's date cell begins 21
@@ -1044,7 +1196,7 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
         qsizetype ends[6];
         int read = 0;
         for (qsizetype p = at; read < 6; ++read) {
-            const std::optional<QStringView> cell = tableCellViewAt(page, p);
+            const std::optional<QStringView> cell = cellViewAt(tags, p);
             if (!cell)
                 break;
             cells[read] = *cell;
@@ -1056,7 +1208,7 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
             // The mode cell is read for its place only: the frequency and the place name the mode.
             const SpotModeMemo::Values& mode = spotModes.get(frequencyOf(cells[3]), county.text);
             const KeptText& spotter = spotters.get(cells[5], [&] { return keptText(list, DecodeEntities(cells[5])); });
-            list.AddRow(DecodeEntities(cells[1]),
+            list.AddRow(DecodedCell(cells[1]).view(),
                         colSpots::RowTexts{when.date->id, when.time->id, county.id, mode.frequency, mode.mode, mode.subMode,
                                            mode.modeParsed, spotter.id},
                         number);
@@ -1122,8 +1274,7 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
 bool SpotPages::ParseSpotsORSEMAY(const QString& text)
 {
     SpotsState& state = SpotsState::of(m_session);
-    state.setColWebSpots(std::make_shared<colSpots>());
-    state.objWebSpot().setSpotNumber(0);
+    startPageList(state);
     const QStringView page(text);
     static constexpr NoCaseMarker tableEnd(u"</table>");
     qsizetype pos = 0;
@@ -1168,7 +1319,7 @@ bool SpotPages::ParseSpotsORSEMAY(const QString& text)
         if (read == 6) {
             const KeptText& county = place();
             const SpotModeMemo::Values& mode = spotModes.get(frequency(), county.text);
-            list.AddRow(DecodeEntities(fields[2]),
+            list.AddRow(DecodedCell(fields[2]).view(),
                         colSpots::RowTexts{date().id, time().id, county.id, mode.frequency, mode.mode, mode.subMode, mode.modeParsed,
                                            spotter().id},
                         number);

@@ -11,7 +11,9 @@ std::shared_ptr<clsSpot> colSpots::Add(const QString& Calls, const QString& Spot
 {
     auto spot = std::make_shared<clsSpot>();
     spot->setRow(SpotRow{Calls, SpotDate, SpotTime, CountyState, Frequency, Mode, SubMode, ModeParsed, Spotter, SpotID});
-    return m_list.add(Entry{{}, {}, 0, std::move(spot)}, sKey).spot;
+    const Entry& entry = m_list.add(Entry{0, 0, {}, 0, qint32(m_records.size())}, sKey);
+    m_records.push_back(std::move(spot));
+    return m_records[entry.record];
 }
 
 void colSpots::AddRow(const SpotRow& row)
@@ -21,9 +23,17 @@ void colSpots::AddRow(const SpotRow& row)
     AddRow(row.calls, texts, row.spotNumber);
 }
 
-void colSpots::AddRow(QString calls, const RowTexts& texts, qint32 spotNumber)
+void colSpots::AddRow(QStringView calls, const RowTexts& texts, qint32 spotNumber)
 {
-    m_list.add(Entry{std::move(calls), texts, spotNumber, nullptr}, {});
+    const qsizetype at = m_calls.size();
+    m_calls.append(calls);
+    m_list.add(Entry{at, calls.size(), texts, spotNumber}, {});
+}
+
+void colSpots::ReserveAsMany(const colSpots& other)
+{
+    m_list.reserve(other.Count());
+    m_calls.reserve(other.m_calls.size());
 }
 
 colSpots::TextId colSpots::KeepText(QString text)
@@ -41,24 +51,26 @@ colSpots::TextId colSpots::KeepFrequency(QString frequency)
 
 SpotRow colSpots::rowOf(const Entry& entry) const
 {
-    if (entry.spot)
-        return entry.spot->row();
+    if (entry.record >= 0)
+        return m_records[entry.record]->row();
     const RowTexts& t = entry.texts;
-    return SpotRow{entry.calls,          m_texts.at(t.spotDate), m_texts.at(t.spotTime),   m_texts.at(t.countyState),
+    // Never a null text, as the page's cell it was read from was none.
+    const QString calls(m_calls.constData() + entry.callsAt, entry.callsSize);
+    return SpotRow{calls,                m_texts.at(t.spotDate), m_texts.at(t.spotTime),   m_texts.at(t.countyState),
                    m_texts.at(t.frequency), m_texts.at(t.mode), m_texts.at(t.subMode), m_texts.at(t.modeParsed),
                    m_texts.at(t.spotter), entry.spotNumber};
 }
 
 const std::shared_ptr<clsSpot>& colSpots::made(const Entry& entry) const
 {
-    if (!entry.spot) {
+    if (entry.record < 0) {
         auto spot = std::make_shared<clsSpot>();
         spot->setRow(rowOf(entry));
         // The record holds the values from now on.
-        entry.spot = std::move(spot);
-        entry.calls = {};
+        entry.record = qint32(m_records.size());
+        m_records.push_back(std::move(spot));
     }
-    return entry.spot;
+    return m_records[entry.record];
 }
 
 std::shared_ptr<clsSpot> colSpots::Item(int index) const
@@ -78,10 +90,13 @@ SpotRow colSpots::Row(int index) const
 
 void colSpots::Remove(int index)
 {
+    const qint32 record = m_list.at(index - 1).record;
     m_list.removeAt(index - 1);
+    if (record >= 0)
+        m_records[record].reset();
 }
 
 void colSpots::Remove(const QString& key)
 {
-    m_list.remove(key);
+    Remove(m_list.indexOfFiled(key) + 1);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 // A list of spots in the order they were added, each filed under a key or under none (the page
 // parsers file every spot without one). Positions count from 1. A spot added as a row is kept
@@ -34,12 +35,15 @@ public:
     // Files a spot of the row's values under none, its record made when first asked for.
     void AddRow(const SpotRow& row);
     // The same with texts kept before: each id given by KeepText (the frequency's by
-    // KeepFrequency) of this list.
-    void AddRow(QString calls, const RowTexts& texts, qint32 spotNumber);
+    // KeepFrequency) of this list. The calls are copied into the list's own text.
+    void AddRow(QStringView calls, const RowTexts& texts, qint32 spotNumber);
     // Keeps a text for the rows to come and gives its id; each call keeps one more text.
     TextId KeepText(QString text);
     // The same for a frequency, with the "." rule a spot keeps its frequency by.
     TextId KeepFrequency(QString frequency);
+    // Makes room for as many rows and calls as the other list holds, so that adding up to them
+    // moves none: a page read again is about as long as it was.
+    void ReserveAsMany(const colSpots& other);
     // By position from 1, or by key; std::out_of_range when there is none.
     std::shared_ptr<clsSpot> Item(int index) const;
     std::shared_ptr<clsSpot> Item(const QString& key) const;
@@ -80,15 +84,20 @@ public:
 private:
     struct Entry
     {
-        // The values until the record is made.
-        mutable QString calls;
+        // The values until the record is made; the calls are where they stand in m_calls.
+        qsizetype callsAt = 0;
+        qsizetype callsSize = 0;
         RowTexts texts;
         qint32 spotNumber = 0;
-        mutable std::shared_ptr<clsSpot> spot; // the record, once asked for
+        mutable qint32 record = -1; // where the record stands in m_records, once asked for
     };
     const std::shared_ptr<clsSpot>& made(const Entry& entry) const;
     SpotRow rowOf(const Entry& entry) const;
 
     KeyedList<Entry> m_list{"spot"};
     QList<QString> m_texts{QString()};
+    // The records made, each where its entry says; a removed entry's record is let go.
+    mutable std::vector<std::shared_ptr<clsSpot>> m_records;
+    // The calls of every row one after the other: a page's rows take no text of their own each.
+    QString m_calls;
 };

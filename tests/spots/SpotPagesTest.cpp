@@ -524,6 +524,55 @@ TEST_P(SpotPagesBySite, PageOfThousandsOfRowsGivesEverySpot)
     EXPECT_EQ(spots().Item(5999)->CountyState(), QStringLiteral("O'Brien, IA (FT8)"));
 }
 
+struct PlacedRowCase {
+    const char* gap;  // what stands before the row, after the row before it
+    const char* call; // the call cell as written, read as it is
+    const char* place;
+    const char* spotter;
+};
+
+// Rows are read wherever their tags fall on the page: a page is looked at in stretches of
+// characters, and a row's tags fall at every place in a stretch and across its ends as the page
+// is shifted by one character at a time, with tags in any case and tags inside the cells.
+TEST_F(SpotPagesTest, FirstSiteRowsAreReadWhereverTheirTagsFall)
+{
+    const PlacedRowCase rows[] = {
+        {"", "K1ABC", "Fairfax, VA", "W2DEF"},
+        {"<!-- a note -->", "N3GHI/M", "Dade, FL", "KD4XYZ"},
+        {"   ", "<b>W4JKL</b>", "Do\xc3\xb1" "a Ana, NM", "N3GHI"},
+        {"<tr >", "K0A", "O&#x27;Brien, IA", "W9NEW"},
+        {"", "KL7AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "Lewis &amp; Clark, MT (FT8)", "W2DEF"},
+        {"<p></p><br>", "<i></i>", "Ada, ID", "<span>K1ABC</span>"},
+        {"\xc3\xb1", "W5<", "St. Mary's, MD", "AB1CD"},
+    };
+    const QString header = QStringLiteral("<table><tr><th>Date/Time GMT</th><th>Call</th></tr>\n");
+    for (int shift = 0; shift <= 70; ++shift) {
+        SCOPED_TRACE("shifted by " + std::to_string(shift));
+        QString text = header + QString(shift, QLatin1Char('x'));
+        int number = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (const PlacedRowCase& r : rows) {
+                text += QString::fromUtf8(r.gap)
+                    + QStringLiteral("<TR><td>2026-12-13 09:%1 GMT</td><Td>%2</tD><td> %3 </td><td>7.188</td><TD>ssb</TD><td>%4</td></tr>\n")
+                          .arg(number % 60, 2, 10, QLatin1Char('0'))
+                          .arg(QString::fromUtf8(r.call), QString::fromUtf8(r.place), QString::fromUtf8(r.spotter));
+                ++number;
+            }
+        }
+        text += QStringLiteral("</table>");
+        ASSERT_TRUE(pages->ParseSpotsTALLOWIN(text));
+        ASSERT_EQ(spots().Count(), number);
+        for (int i = 0; i < number; ++i) {
+            const PlacedRowCase& r = rows[i % std::size(rows)];
+            const SpotRow row = spots().Row(i + 1);
+            EXPECT_EQ(row.spotTime, QStringLiteral("09:%1").arg(i % 60, 2, 10, QLatin1Char('0')));
+            EXPECT_EQ(row.calls, QString::fromUtf8(r.call));
+            EXPECT_EQ(row.countyState, SpotPages::DecodeEntities(QString::fromUtf8(r.place)));
+            EXPECT_EQ(row.spotter, QString::fromUtf8(r.spotter));
+        }
+    }
+}
+
 struct OddRowCase {
     const char* name;
     const char* row; // one first-site table row (UTF-8)
