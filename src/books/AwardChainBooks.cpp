@@ -161,13 +161,20 @@ bool clsBook::PostCallEntry()
         run->stations = AwardChain::CallBookStations(db(), *m_book);
     if (!AwardChain::IsCallBookOpen(*m_book, *run->stations))
         return false;
-    if (!run->insert)
-        run->insert.emplace(db().prepare(insertText()));
-    run->insert->bindInteger(1, q.CallID());
-    run->insert->bindInteger(2, q.QSOID());
-    run->insert->bindInteger(3, q.CallID());
-    run->insert->run();
-    m_credited = db().changes() > 0;
+    if (!run->insert) {
+        const QString table = SchemaNames::QuoteTableName(m_book->table);
+        run->holds.emplace(db().prepare(QStringLiteral("SELECT 1 FROM %1 WHERE [Call ID] = ? LIMIT 1").arg(table)));
+        run->insert.emplace(db().prepare(QStringLiteral("INSERT INTO %1 ([Call ID], [QSO ID]) VALUES (?, ?)").arg(table)));
+    }
+    run->holds->bindInteger(1, q.CallID());
+    const bool held = run->holds->step();
+    run->holds->reset();
+    if (!held) {
+        run->insert->bindInteger(1, q.CallID());
+        run->insert->bindInteger(2, q.QSOID());
+        run->insert->run();
+    }
+    m_credited = !held && db().changes() > 0;
     if (m_credited)
         ++*run->stations;
     return m_credited;

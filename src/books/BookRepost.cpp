@@ -540,6 +540,17 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             known = moments.insert(qsoId, momentOf(qsoId));
         return *known;
     };
+    // The moments of many holders at hand are read together.
+    auto readMoments = [&](const QList<qint64>& holders) {
+        QList<qint64> unknown;
+        for (qint64 holder : holders) {
+            if (!moments.contains(holder) && !changedIds.contains(holder))
+                unknown << holder;
+        }
+        const QHash<qint64, Moment> read = momentsOf(unknown);
+        for (auto it = read.cbegin(); it != read.cend(); ++it)
+            moments.insert(it.key(), it.value());
+    };
     // Rows taken out that come back when the repost leaves their county without a row.
     struct PutBack
     {
@@ -776,6 +787,68 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             return std::nullopt;
         return bands;
     };
+    // A book's rows at the unit's keys, read together for all of them when the first key is
+    // looked at: a key's rows change only while that key is looked at, after its own were read,
+    // and none is added. For each key its rows (two at most are counted) and the first row's
+    // holder; the moments of every holder are read with them. A book of stations also has the
+    // stations that hold its award (a station without a row is reposted only then).
+    struct KeyRows
+    {
+        qint64 rows = 0;
+        qint64 holder = 0;
+    };
+    struct RowsAtKeys
+    {
+        QHash<qint64, KeyRows> keys;
+        QSet<qint64> awardHolders;
+    };
+    std::map<const Book*, RowsAtKeys> rowsAtKeysOf;
+    auto rowsAtKeys = [&](const Book& b, const UnitKeys& u) -> const RowsAtKeys& {
+        auto known = rowsAtKeysOf.find(&b);
+        if (known != rowsAtKeysOf.end())
+            return known->second;
+        RowsAtKeys& at = rowsAtKeysOf[&b];
+        const bool stations = b.kind == Kind::CallKeyed;
+        QList<qint64> keys;
+        for (auto k = u.from.cbegin(); k != u.from.cend(); ++k) {
+            if (k.key().first == stations)
+                keys << k.key().second;
+        }
+        const QString keysJson = clsQSO::JsonIds(keys);
+        QStringList columns;
+        if (b.kind == Kind::MultiSlot) {
+            for (int k = 1; k <= b.slotCount; ++k)
+                columns << QStringLiteral("b.") + SchemaNames::QuoteColumnName(b.slotColumn(k));
+        } else {
+            columns << QStringLiteral("b.[QSO ID]");
+        }
+        // Each key's rows by the index of the key, as the key alone would find them.
+        SqliteStatement rows = log.prepare(QStringLiteral("SELECT j.value, %1 FROM json_each(?) AS j CROSS JOIN %2 AS b WHERE b.%3 = j.value")
+                                               .arg(columns.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(b.table), b.keyColumn()));
+        rows.bindAll({keysJson});
+        QList<qint64> holders;
+        while (rows.step()) {
+            KeyRows& r = at.keys[rows.integer(0)];
+            for (int c = 1; c <= columns.size(); ++c) {
+                const QVariant v = rows.value(c);
+                if (!v.isNull())
+                    holders << qAbs(v.toLongLong());
+            }
+            if (r.rows++ == 0)
+                r.holder = qAbs(rows.value(1).toLongLong());
+            r.rows = qMin<qint64>(r.rows, 2);
+        }
+        readMoments(holders);
+        if (stations) {
+            // By the stations' few awards, as trimFrom asks of one.
+            SqliteStatement awards = log.prepare(QStringLiteral("SELECT DISTINCT j.value FROM json_each(?) AS j CROSS JOIN [Worked all Counties] AS w "
+                                                                "WHERE w.[Call ID] = j.value AND +w.[Award ID] = ?"));
+            awards.bindAll({keysJson, b.detail.toInt()});
+            while (awards.step())
+                at.awardHolders.insert(awards.integer(0));
+        }
+        return at;
+    };
     const QString ownLetter = ownUsaPaLetter();
     // The changed QSOs as one bound JSON array, made when first asked for.
     QString changedList;
@@ -904,16 +977,9 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     const QString table = SchemaNames::QuoteTableName(b->table);
                     // Whether the county has one row at most, and its holder: two rows are as
                     // many as this asks for.
-                    qint64 rows = 0;
-                    qint64 holder = 0;
-                    {
-                        SqliteStatement held = log.prepare(QStringLiteral("SELECT abs([QSO ID]) FROM %1 WHERE [County ID] = ? LIMIT 2").arg(table));
-                        held.bindAll({id});
-                        while (held.step()) {
-                            if (rows++ == 0)
-                                holder = held.value(0).toLongLong();
-                        }
-                    }
+                    const KeyRows held = rowsAtKeys(*b, u).keys.value(id);
+                    const qint64 rows = held.rows;
+                    const qint64 holder = held.holder;
                     if (rows <= 1) {
                         if (holder == 0) {
                             need(station, id, {b, Moment{}, true, {}});
@@ -942,6 +1008,13 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 // turned down leaves the row as it found it, for every later QSO as well.
                 if (fiveMode && removed && !fiveModeHolds(*b, id, changedIds))
                     continue;
+                if (b->kind == Kind::MultiSlot || b->kind == Kind::CallKeyed) {
+                    const RowsAtKeys& at = rowsAtKeys(*b, u);
+                    // A station with no row of a book whose award it never held has none to
+                    // trim, and takes none (as trimFrom finds).
+                    if (b->kind == Kind::CallKeyed && !at.keys.contains(id) && !at.awardHolders.contains(id))
+                        continue;
+                }
                 bool took = false;
                 if (!trimFrom(*b, id, from.at, from.qsoId, &took, momentAt))
                     continue;
@@ -1619,13 +1692,40 @@ bool clsBook::repostReaches(qint64 county) const
     return offered != m_onlyBooks->constEnd() && offered->contains(county);
 }
 
+namespace {
+
+// A QSO no longer in the log comes after every moment.
+const QString NoMoment = QStringLiteral("9999");
+
+} // namespace
+
 clsBook::RepostMoment clsBook::momentOf(qint64 qsoId)
 {
     // Asked for many holders in a repost: the text is made once.
     static const QString sql = QStringLiteral("SELECT ") + clsQSO::MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?");
     const QVariant at = db().scalar(sql, {qsoId});
-    // A QSO no longer in the log comes after every moment.
-    return {at.isNull() ? QStringLiteral("9999") : at.toString(), qsoId};
+    return {at.isNull() ? NoMoment : at.toString(), qsoId};
+}
+
+QHash<qint64, clsBook::RepostMoment> clsBook::momentsOf(const QList<qint64>& qsoIds)
+{
+    QHash<qint64, RepostMoment> moments;
+    if (qsoIds.isEmpty())
+        return moments;
+    static const QString sql = QStringLiteral("SELECT [QSO ID], ") + clsQSO::MomentSql(QString())
+                               + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] IN (SELECT value FROM json_each(?))");
+    moments.reserve(qsoIds.size());
+    for (qint64 id : qsoIds)
+        moments.insert(id, {NoMoment, id});
+    SqliteStatement st = db().prepare(sql);
+    st.bindAll({clsQSO::JsonIds(qsoIds)});
+    while (st.step()) {
+        const QVariant at = st.value(1);
+        const auto found = moments.find(st.value(0).toLongLong());
+        if (found != moments.end() && !at.isNull())
+            found->at = at.toString();
+    }
+    return moments;
 }
 
 QList<std::optional<QString>> clsBook::fiveModeCells(const Book& b, qint64 county)
@@ -1685,12 +1785,16 @@ bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 
     } else {
         columns << QStringLiteral("[QSO ID]");
     }
-    SqliteStatement at = log.prepare(QStringLiteral("SELECT ") + clsQSO::MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?"));
-    // An entry stands when its QSO comes before the moment.
+    // An entry stands when its QSO comes before the moment. Without the caller's moments, each
+    // is read by a statement made at the first entry.
+    std::optional<SqliteStatement> moment;
     auto before = [&](qint64 stored) {
         const qint64 id = qAbs(stored);
         if (momentAt)
             return momentAt(id) < RepostMoment{fromAt, fromQsoId};
+        if (!moment)
+            moment.emplace(log.prepare(QStringLiteral("SELECT ") + clsQSO::MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?")));
+        SqliteStatement& at = *moment;
         at.bindAll({id});
         bool earlier = false;
         if (at.step()) {

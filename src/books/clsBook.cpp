@@ -325,7 +325,10 @@ struct clsBook::RunMemory
             }
             rows.push_back(row);
         }
-        std::stable_sort(rows.begin(), rows.end(), [](const AwardRow& a, const AwardRow& b) { return a.callId < b.callId; });
+        // The table is mostly written station by station: rows already in order are not sorted.
+        const auto byCall = [](const AwardRow& a, const AwardRow& b) { return a.callId < b.callId; };
+        if (!std::is_sorted(rows.begin(), rows.end(), byCall))
+            std::stable_sort(rows.begin(), rows.end(), byCall);
         awardRows = std::move(rows);
         awardRowsRead = true;
     }

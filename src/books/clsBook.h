@@ -338,6 +338,8 @@ private:
     QList<std::optional<QString>> fiveModeCells(const BookCatalogue::Book& book, qint64 county);
     bool fiveModeHolds(const BookCatalogue::Book& book, qint64 county, const QSet<qint64>& qsoIds);
     RepostMoment momentOf(qint64 qsoId);
+    // The same of many QSOs, read together.
+    QHash<qint64, RepostMoment> momentsOf(const QList<qint64>& qsoIds);
     // The county's row of the table as stored (its first, where it has more).
     SavedRow savedRow(const QString& table, qint64 county);
     // The repost of RepostChanged and RepostDeleted (removed: the QSOs are no longer in the log).
@@ -562,6 +564,9 @@ private:
     {
         // Counted once, then kept with the run's inserts (the run's only writes to the book).
         std::optional<qint64> stations;
+        // Whether the book holds a station, and a station's row written: an insert made only
+        // when the station has none is a single row, which needs no journal of its own.
+        std::optional<SqliteStatement> holds;
         std::optional<SqliteStatement> insert;
     };
     RunCallBook* runCallBook();

@@ -650,8 +650,9 @@ QsoBookPosting::QsoState postingStateOf(const SqliteStatement& q)
     return st;
 }
 
-// The IDs as a JSON array, for json_each.
-QString jsonIds(const QList<qint64>& ids)
+} // namespace
+
+QString clsQSO::JsonIds(const QList<qint64>& ids)
 {
     QStringList texts;
     texts.reserve(ids.size());
@@ -659,8 +660,6 @@ QString jsonIds(const QList<qint64>& ids)
         texts << QString::number(id);
     return QLatin1Char('[') + texts.join(QLatin1Char(',')) + QLatin1Char(']');
 }
-
-} // namespace
 
 QsoBookPosting::QsoState clsQSO::PostingStateOf(SqliteDatabase& db, qint64 qsoId)
 {
@@ -681,7 +680,7 @@ QHash<qint64, QsoBookPosting::QsoState> clsQSO::PostingStatesOf(SqliteDatabase& 
     if (qsoIds.isEmpty())
         return states;
     SqliteStatement q = db.prepare(postingStateSelect() + QStringLiteral("WHERE [QSO ID] IN (SELECT value FROM json_each(?))"));
-    q.bindAll({jsonIds(qsoIds)});
+    q.bindAll({JsonIds(qsoIds)});
     while (q.step())
         states.insert(q.integer(8), postingStateOf(q));
     return states;
@@ -693,7 +692,7 @@ QHash<qint64, clsQSO::Stored> clsQSO::StoredRowsOf(SqliteDatabase& db, const QLi
     if (qsoIds.isEmpty())
         return rows;
     SqliteStatement st = db.prepare(StoredSelect() + QStringLiteral("WHERE q.[QSO ID] IN (SELECT value FROM json_each(?))"));
-    st.bindAll({jsonIds(qsoIds)});
+    st.bindAll({JsonIds(qsoIds)});
     while (st.step()) {
         Stored row = StoredOf(st);
         rows.insert(row.qsoId, std::move(row));

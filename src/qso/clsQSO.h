@@ -203,6 +203,8 @@ public:
     static QHash<qint64, QsoBookPosting::QsoState> PostingStatesOf(SqliteDatabase& db, const QList<qint64>& qsoIds);
     // The stored rows (StoredSelect) of many QSOs, read together; a QSO not in the log has none.
     static QHash<qint64, Stored> StoredRowsOf(SqliteDatabase& db, const QList<qint64>& qsoIds);
+    // The IDs as a JSON array, bound for json_each.
+    static QString JsonIds(const QList<qint64>& ids);
 
     // --- Queries into the session's QSO list (newest first unless said) ---
     // A band of "All" or empty adds no band condition; the mode is read whenever a band is.
