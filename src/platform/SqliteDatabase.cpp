@@ -181,7 +181,7 @@ void SqliteDatabase::attach(const QString& path, const QString& schema)
 void SqliteDatabase::applyFileSettings(const QString& schema, bool writable)
 {
     const QString quoted = quoteIdentifier(schema);
-    execScript(QStringLiteral("PRAGMA %1.synchronous = %2;").arg(quoted, QLatin1String(SynchronousLevel)));
+    applySyncLevel(schema, SynchronousLevel);
     // A file opened to be read only keeps the journal it has: changing it would be a write, and
     // the file check opens damaged files this way without touching them.
     if (!writable)
@@ -190,6 +190,31 @@ void SqliteDatabase::applyFileSettings(const QString& schema, bool writable)
     if (journal.compare(QLatin1String(JournalMode), Qt::CaseInsensitive) != 0)
         throw SqliteError(SQLITE_ERROR, QStringLiteral("The database '%1' keeps the journal mode '%2' and cannot be switched to '%3'")
                                             .arg(attachedPath(schema), journal, QLatin1String(JournalMode)));
+}
+
+void SqliteDatabase::applySyncLevel(const QString& schema, const char* level)
+{
+    execScript(QStringLiteral("PRAGMA %1.synchronous = %2;").arg(quoteIdentifier(schema), QLatin1String(level)));
+}
+
+SqliteDatabase::FolderSyncLeftOut::FolderSyncLeftOut(SqliteDatabase& db)
+{
+    // SQLite refuses another sync level inside a transaction; there the outer commit decides.
+    if (db.inTransaction())
+        return;
+    db.applySyncLevel(QStringLiteral("main"), "FULL");
+    m_db = &db;
+}
+
+SqliteDatabase::FolderSyncLeftOut::~FolderSyncLeftOut()
+{
+    if (!m_db)
+        return;
+    try {
+        m_db->applySyncLevel(QStringLiteral("main"), SynchronousLevel);
+    } catch (const std::exception&) {
+        // Outside a transaction the level is always taken; nothing else can be done here.
+    }
 }
 
 void SqliteDatabase::detach(const QString& schema)

@@ -48,6 +48,24 @@ public:
         std::shared_ptr<StatementPool> m_pool;
     };
 
+    // While one lives, a commit of the connection's main file syncs the journal and the file but
+    // not the folder once the journal is deleted (FULL instead of the house level): one sync less.
+    // A power failure may then bring the journal back, and the next open undoes that commit, so
+    // it is only for a change whose undoing does no harm, or that a later commit syncing the same
+    // folder makes lasting. Inside a transaction it changes nothing: the outer commit counts.
+    class FolderSyncLeftOut
+    {
+    public:
+        explicit FolderSyncLeftOut(SqliteDatabase& db);
+        ~FolderSyncLeftOut();
+        FolderSyncLeftOut(const FolderSyncLeftOut&) = delete;
+        FolderSyncLeftOut& operator=(const FolderSyncLeftOut&) = delete;
+
+    private:
+        // The connection whose level goes back to the house level; none when nothing changed.
+        SqliteDatabase* m_db = nullptr;
+    };
+
     SqliteStatement prepare(const QString& sql);
     // Runs one statement with bound parameters; returns the number of rows it changed.
     int exec(const QString& sql, const QVariantList& params = {});
@@ -87,6 +105,7 @@ public:
 
 private:
     void applyFileSettings(const QString& schema, bool writable);
+    void applySyncLevel(const QString& schema, const char* level);
 
     sqlite3* m_db = nullptr;
     QString m_path;

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -215,11 +216,15 @@ void TeamPostingRecovery::WriteMark(SqliteDatabase& posterLog, const Posting& po
 
 namespace {
 
-// The posting's rows of the tables named, in a transaction of their own.
-void clearTables(SqliteDatabase& log, const QString& token, bool pending, bool bookRows)
+// The posting's rows of the tables named, in a transaction of their own; with folderSynced
+// false its commit leaves the folder unsynced (see ClearWritten).
+void clearTables(SqliteDatabase& log, const QString& token, bool pending, bool bookRows, bool folderSynced = true)
 {
     if (!pending && !bookRows)
         return;
+    std::optional<SqliteDatabase::FolderSyncLeftOut> unsyncedFolder;
+    if (!folderSynced)
+        unsyncedFolder.emplace(log);
     Transaction tx(log);
     if (pending)
         log.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] = ?").arg(Table), {token});
@@ -239,7 +244,14 @@ void TeamPostingRecovery::ClearWritten(SqliteDatabase& mateLog, SqliteDatabase& 
 {
     // The tables are there: the posting wrote into them. His rows go first, so one left over
     // here is a mark without pending rows, which the next sign-in clears too.
-    clearTables(mateLog, posting.token, true, posting.booksSaved || !posting.qsoRows.isEmpty());
+    // His commit need not last on its own: a power failure that undoes it brings his pending rows
+    // back beside my mark, and the next sign-in clears both. Mine comes after and syncs the
+    // folder the two logs share, so once my mark is gone for good his rows are too: pending rows
+    // never come back without their mark. Logs in two folders get a synced commit each.
+    const auto folderOf = [](const SqliteDatabase& log) { return QFileInfo(QFileInfo(log.path()).absolutePath()).canonicalFilePath(); };
+    const QString mateFolder = folderOf(mateLog);
+    const bool sharedFolder = !mateFolder.isEmpty() && mateFolder == folderOf(posterLog);
+    clearTables(mateLog, posting.token, true, posting.booksSaved || !posting.qsoRows.isEmpty(), !sharedFolder);
     clearTables(posterLog, posting.token, true, false);
 }
 

@@ -72,6 +72,7 @@ public:
     static void Clear(SqliteDatabase& log, const QString& token);
     // The same for a posting whose records were just written and committed in both logs (the
     // tables WritePending and WriteMark wrote are known to be there): his log first, then mine.
+    // With both logs in one folder, his commit leaves the folder's sync to mine.
     static void ClearWritten(SqliteDatabase& mateLog, SqliteDatabase& posterLog, const Posting& posting);
 
     // Takes a posting back from the current call's log: its QSOs with their flags, problems,

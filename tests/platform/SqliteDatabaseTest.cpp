@@ -2,11 +2,13 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
 #include "platform/Transaction.h"
+#include "support/FileDeleteWatch.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace sqlite_database_test {
 
@@ -181,6 +183,71 @@ TEST_F(SqliteDatabaseTest, TransactionsRollBackUnlessCommittedAndNest)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(v) FROM t")).toString(), QStringLiteral("1"));
     EXPECT_FALSE(db.inTransaction());
 }
+
+// How a commit ends its journal: whether the folder is synced once the journal is deleted.
+struct FolderSyncCase
+{
+    const char* name;
+    bool leftOut;           // a FolderSyncLeftOut lives around the commit
+    bool insideTransaction; // ... made inside an outer transaction, whose commit is the one seen
+    bool folderSynced;
+};
+inline void PrintTo(const FolderSyncCase& c, std::ostream* os) { *os << c.name; }
+
+class FolderSyncTest : public SqliteDatabaseTest, public ::testing::WithParamInterface<FolderSyncCase>
+{
+};
+
+TEST_P(FolderSyncTest, OnlyACommitMadeWhileItIsLeftOutSkipsTheFolderSyncOfItsMainFile)
+{
+    const FolderSyncCase& c = GetParam();
+    FileDeleteWatch watch;
+    {
+        SqliteDatabase db(path(QStringLiteral("a.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+        SqliteDatabase(path(QStringLiteral("b.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+        db.attach(path(QStringLiteral("b.mdb")), QStringLiteral("other"));
+        db.execScript(QStringLiteral("CREATE TABLE t (v INTEGER);"));
+        const auto level = [&](const char* schema) {
+            return db.scalar(QStringLiteral("PRAGMA %1.synchronous").arg(QLatin1String(schema))).toInt();
+        };
+        watch.clear();
+        {
+            std::optional<Transaction> outer;
+            if (c.insideTransaction)
+                outer.emplace(db);
+            {
+                std::optional<SqliteDatabase::FolderSyncLeftOut> leftOut;
+                if (c.leftOut)
+                    leftOut.emplace(db);
+                // 2 is FULL, 3 EXTRA; an attached file keeps its own level.
+                EXPECT_EQ(level("main"), c.leftOut && !c.insideTransaction ? 2 : 3);
+                EXPECT_EQ(level("other"), 3);
+                Transaction tx(db);
+                db.exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+                tx.commit();
+            }
+            if (outer)
+                outer->commit();
+        }
+        EXPECT_EQ(level("main"), 3);
+        // The next commit is synced as any.
+        db.exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 2);
+    }
+    const QString journal = QFileInfo(path(QStringLiteral("a.mdb"))).absoluteFilePath() + QStringLiteral("-journal");
+    QList<bool> synced;
+    for (const FileDeleteWatch::Deleted& d : watch.deleted()) {
+        if (QFileInfo(d.path).absoluteFilePath() == journal)
+            synced << d.folderSynced;
+    }
+    EXPECT_EQ(synced, (QList<bool>{c.folderSynced, true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commits, FolderSyncTest,
+                         ::testing::Values(FolderSyncCase{"as_the_house_has_it", false, false, true},
+                                           FolderSyncCase{"left_out", true, false, false},
+                                           FolderSyncCase{"left_out_inside_a_transaction", true, true, true}),
+                         [](const ::testing::TestParamInfo<FolderSyncCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteDatabaseTest, AttachedTablesResolveUnqualified)
 {
