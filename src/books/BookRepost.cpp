@@ -58,6 +58,7 @@ using State = QsoBookPosting::QsoState;
 
 using Moment = clsBook::RepostMoment;
 
+using BookFilterRules::IsMobile;
 using BookFilterRules::IsMobileOrPortable;
 
 // Whether the book can credit my county for a QSO in this state.
@@ -390,7 +391,19 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         }
         return takes != 0;
     };
-    auto unitTakes = [&](const UnitKeys& u, const ChangedQso& c, int pairBefore, int pairAfter) {
+    // A pair book is posted the QSOs with a mobile worked alone: a QSO with none before and
+    // after the change, which holds no pair, leaves its rows as they stand.
+    auto pairsUntouched = [&](UnitKeys& u, const ChangedQso& c) {
+        if (!u.pairs || IsMobile(c.before.operationHis) || IsMobile(c.after.operationHis))
+            return false;
+        if (!c.entryTableCounties)
+            return c.entryCounties.isEmpty() && !c.entryStation && !c.entryTransmitted;
+        return std::none_of(c.entryTableCounties->cbegin(), c.entryTableCounties->cend(),
+                            [&](const QPair<QString, qint64>& entry) { return holdsIn(c, u, entry.second); });
+    };
+    auto unitTakes = [&](UnitKeys& u, const ChangedQso& c, int pairBefore, int pairAfter) {
+        if (pairsUntouched(u, c))
+            return false;
         if (!c.entryCounties.isEmpty() || c.entryStation || c.entryTransmitted)
             return true;
         return std::any_of(u.books.cbegin(), u.books.cend(),
@@ -803,27 +816,38 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 }
                 if (final)
                     continue;
-                // Changes of one day move that day's pair alone: the other days' QSOs are as
-                // they were. With no row, or a row of a later day held by unchanged QSOs, the
-                // day's QSOs are posted again alone, and a later day's row comes back when
-                // the day finds no pair.
+                // A day's pair is found among that day's QSOs alone: the days no change leaves or
+                // enters find what they found before. With no row, or a row held by unchanged
+                // QSOs of a day after every day of the changes, the changes' days are posted
+                // again alone, and the later row comes back when none of them finds a pair.
                 const QSet<QString> days = u.days.value(k.key());
-                const QDate onlyDay = days.size() == 1 ? QDate::fromString(day, Qt::ISODate) : QDate();
+                QList<QDate> onlyDays;
+                QString lastDay;
+                for (const QString& text : days) {
+                    const QDate d = QDate::fromString(text, Qt::ISODate);
+                    if (!d.isValid()) {
+                        onlyDays.clear();
+                        break;
+                    }
+                    onlyDays << d;
+                    lastDay = std::max(lastDay, text);
+                }
                 std::optional<SavedRow> later;
-                bool oneDay = onlyDay.isValid() && pair.recordCount() <= 1;
-                if (oneDay && pair.recordCount() == 1) {
+                bool byDays = !onlyDays.isEmpty() && pair.recordCount() <= 1;
+                if (byDays && pair.recordCount() == 1) {
                     pair.moveFirst();
                     for (const QString& column : {QStringLiteral("QSO ID - 1"), QStringLiteral("QSO ID - 2")}) {
                         const qint64 q = qAbs(pair.number(column));
-                        oneDay = oneDay && q != 0 && !changedIds.contains(q) && momentAt(q).at.left(10) > day;
+                        byDays = byDays && q != 0 && !changedIds.contains(q) && momentAt(q).at.left(10) > lastDay;
                     }
-                    if (oneDay)
+                    if (byDays)
                         later = savedRow(b->table, id);
                 }
                 log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {id});
                 forgetRunCounties(b->table);
-                if (oneDay) {
-                    need(station, id, {b, Moment{day, 0}, false, {}, onlyDay});
+                if (byDays) {
+                    for (const QDate& d : std::as_const(onlyDays))
+                        need(station, id, {b, Moment{d.toString(Qt::ISODate), 0}, false, {}, d});
                     if (later)
                         putBackUnlessFilled.push_back({b, id, *later});
                     continue;
