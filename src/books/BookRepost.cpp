@@ -1066,32 +1066,34 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         takes.push_back(c);
         return int(takesIndex.insert(identity, int(takes.size() - 1)).value());
     };
-    // The moments a key's QSOs are read from and, where every need of it takes the QSOs of one
-    // day alone, before which they are read (empty: to the end of the log); one span for each
-    // condition the key's needs take QSOs by.
+    // The moments a key's QSOs are read from and, where needs take the QSOs of one day alone,
+    // before which they are read (empty: to the end of the log); for each condition the key's
+    // needs take QSOs by, the spans that reach one another joined, and days apart kept apart, so
+    // the QSOs between them are not read.
     struct Span
     {
         QString from;
         QString until;
     };
-    std::array<QHash<qint64, QMap<int, Span>>, Sides> spanOf;
+    std::array<QHash<qint64, QMap<int, QList<Span>>>, Sides> spanOf;
     auto reach = [&](Side side, qint64 key, const Need& n) {
         if (n.changedOnly)
             return;
         const QString until = n.onlyDay.isValid() ? n.onlyDay.addDays(1).toString(Qt::ISODate) : QString();
-        QMap<int, Span>& spans = spanOf[side][key];
-        const int condition = takesOf(n);
-        const auto it = spans.find(condition);
-        if (it == spans.end()) {
-            spans.insert(condition, Span{n.from.at, until});
+        QList<Span>& spans = spanOf[side][key][takesOf(n)];
+        for (Span& it : spans) {
+            const bool apart = !until.isEmpty() && !it.until.isEmpty() && (until < it.from || it.until < n.from.at);
+            if (apart)
+                continue;
+            if (n.from.at < it.from)
+                it.from = n.from.at;
+            if (until.isEmpty() || it.until.isEmpty())
+                it.until.clear();
+            else if (it.until < until)
+                it.until = until;
             return;
         }
-        if (n.from.at < it->from)
-            it->from = n.from.at;
-        if (until.isEmpty() || it->until.isEmpty())
-            it->until.clear();
-        else if (it->until < until)
-            it->until = until;
+        spans.append(Span{n.from.at, until});
     };
     for (auto it = countyNeeds.cbegin(); it != countyNeeds.cend(); ++it) {
         for (const Need& n : *it) {
@@ -1107,13 +1109,18 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     }
     // A span of any QSO that holds a conditioned span's QSOs leaves nothing to it.
     for (auto& side : spanOf) {
-        for (QMap<int, Span>& spans : side) {
+        for (QMap<int, QList<Span>>& spans : side) {
             const auto any = spans.constFind(0);
             if (any == spans.constEnd())
                 continue;
-            for (auto s = spans.begin(); s != spans.end();) {
-                const bool held = s.key() != 0 && !(s->from < any->from) && (any->until.isEmpty() || (!s->until.isEmpty() && s->until <= any->until));
-                s = held ? spans.erase(s) : std::next(s);
+            for (auto c = spans.begin(); c != spans.end(); ++c) {
+                if (c.key() == 0)
+                    continue;
+                c->removeIf([&](const Span& s) {
+                    return std::any_of(any->cbegin(), any->cend(), [&](const Span& a) {
+                        return !(s.from < a.from) && (a.until.isEmpty() || (!s.until.isEmpty() && s.until <= a.until));
+                    });
+                });
             }
         }
     }
@@ -1151,37 +1158,39 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         std::map<std::tuple<int, int, bool, bool>, SqliteStatement> statements;
         for (int side = 0; side < Sides; ++side) {
             for (auto it = spanOf[side].cbegin(); it != spanOf[side].cend(); ++it) {
-                for (auto s = it->cbegin(); s != it->cend(); ++s) {
-                    const SqlCondition& condition = takes[size_t(s.key())];
-                    const bool open = s->until.isEmpty();
-                    const QDate fromDay = side == Station ? QDate() : StoredDayText::dayOf(s->from);
-                    const bool byDate = fromDay.isValid();
-                    const std::tuple<int, int, bool, bool> kind{side, s.key(), open, byDate};
-                    auto st = statements.find(kind);
-                    if (st == statements.end()) {
-                        QString where = QStringLiteral("WHERE %1 = ? AND %2 >= ?").arg(keyColumns[size_t(side)], moment);
-                        if (!open)
-                            where += QStringLiteral(" AND %1 < ?").arg(moment);
-                        if (byDate) {
-                            where += QStringLiteral(" AND q.[Date] >= ?");
+                for (auto c = it->cbegin(); c != it->cend(); ++c) {
+                    for (auto s = c->cbegin(); s != c->cend(); ++s) {
+                        const SqlCondition& condition = takes[size_t(c.key())];
+                        const bool open = s->until.isEmpty();
+                        const QDate fromDay = side == Station ? QDate() : StoredDayText::dayOf(s->from);
+                        const bool byDate = fromDay.isValid();
+                        const std::tuple<int, int, bool, bool> kind{side, c.key(), open, byDate};
+                        auto st = statements.find(kind);
+                        if (st == statements.end()) {
+                            QString where = QStringLiteral("WHERE %1 = ? AND %2 >= ?").arg(keyColumns[size_t(side)], moment);
                             if (!open)
-                                where += QStringLiteral(" AND q.[Date] < ?");
+                                where += QStringLiteral(" AND %1 < ?").arg(moment);
+                            if (byDate) {
+                                where += QStringLiteral(" AND q.[Date] >= ?");
+                                if (!open)
+                                    where += QStringLiteral(" AND q.[Date] < ?");
+                            }
+                            if (!condition.sql.isEmpty())
+                                where += QStringLiteral(" AND ") + condition.sql;
+                            st = statements.emplace(kind, log.prepare(clsQSO::StoredSelect(moment) + where)).first;
                         }
-                        if (!condition.sql.isEmpty())
-                            where += QStringLiteral(" AND ") + condition.sql;
-                        st = statements.emplace(kind, log.prepare(clsQSO::StoredSelect(moment) + where)).first;
-                    }
-                    QVariantList values{it.key(), s->from};
-                    if (!open)
-                        values << s->until;
-                    if (byDate) {
-                        values << fromDay.toString(Qt::ISODate);
+                        QVariantList values{it.key(), s->from};
                         if (!open)
                             values << s->until;
+                        if (byDate) {
+                            values << fromDay.toString(Qt::ISODate);
+                            if (!open)
+                                values << s->until;
+                        }
+                        values << condition.values;
+                        st->second.bindAll(values);
+                        take(st->second);
                     }
-                    values << condition.values;
-                    st->second.bindAll(values);
-                    take(st->second);
                 }
             }
         }

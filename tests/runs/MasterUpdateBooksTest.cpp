@@ -166,13 +166,13 @@ protected:
     // One QSO stored in the current call's log and posted to its books, as an entry screen does;
     // bigRig: the QSO is marked as one with a big rig.
     void post(qint64 qsoId, const QString& call, qint64 callId, qint64 county, const QDate& date, bool bigRig = false,
-              const QString& time = QStringLiteral("12:00:00"))
+              const QString& time = QStringLiteral("12:00:00"), const QString& band = QStringLiteral("20"))
     {
         SqliteDatabase& log = session().logDb();
         log.exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], "
                                 "[Frequency], [Mode], [Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine]) "
-                                "VALUES (?, ?, ?, ?, 600, ?, ?, '14.336', 'SSB', '', '20', '59', '59', 'M', 'F')"),
-                 {qsoId, call, callId, county, date.toString(Qt::ISODate), time});
+                                "VALUES (?, ?, ?, ?, 600, ?, ?, '14.336', 'SSB', '', ?, '59', '59', 'M', 'F')"),
+                 {qsoId, call, callId, county, date.toString(Qt::ISODate), time, band});
         if (bigRig)
             log.exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?)"), {qsoId});
         clsQSO q;
@@ -217,9 +217,8 @@ protected:
         return books;
     }
 
-    // Every book of both logs against a Recalculate of it, the books named holding rows.
-    void expectRecalculateAgrees(const char* after, const QStringList& filledBooks = {QStringLiteral("YL"), QStringLiteral("(Wkd 1 Star) - Polaris"),
-                                                                                      QStringLiteral("Big Rig")})
+    // Every book of both logs against a Recalculate of it.
+    void expectRecalculateAgrees(const char* after)
     {
         for (Side side : {User, Mate}) {
             onSide(side, [&] {
@@ -233,8 +232,8 @@ protected:
                     filled += it.value().isEmpty() ? 0 : 1;
                     EXPECT_EQ(changed.value(it.key()), it.value()) << name << ", book \"" << it.key().toStdString() << "\": " << after << " against Recalculate";
                 }
-                for (const QString& book : filledBooks)
-                    EXPECT_FALSE(rebuilt.value(book).isEmpty()) << name << ", " << book.toStdString();
+                for (const char* book : {"YL", "(Wkd 1 Star) - Polaris", "Big Rig"})
+                    EXPECT_FALSE(rebuilt.value(QLatin1String(book)).isEmpty()) << name << ", " << book;
                 EXPECT_GT(filled, 10) << name;
             });
         }
@@ -316,9 +315,10 @@ INSTANTIATE_TEST_SUITE_P(Master, StoredCallForms,
                                            StoredCall{"MixedCaseBlanksAfter", "n0New   "}),
                          [](const ::testing::TestParamInfo<StoredCall>& info) { return std::string(info.param.name); });
 
-// The YL/OM book keeps a county's first pair of mobiles, one a YL, on one day, band and mode.
-// W3HMI becomes a YL: her QSOs on two days of one county, one of them (or none) now a pair with
-// an OM worked minutes later, beside a pair that K0YL and K0OM made already on another day.
+// The YL/OM book (listed alone) keeps a county's first pair of mobiles, one a YL, on one day,
+// band and mode, found when a QSO of that day, band and mode is posted. W3HMI becomes a YL: her
+// QSOs on two days of one county, one of them (or none) now a pair with an OM worked minutes
+// later, beside a pair that K0YL and K0OM made already on another day.
 struct PairDays
 {
     const char* name;
@@ -326,7 +326,9 @@ struct PairDays
     bool pairAfter;     // ... on a day after both
     bool firstDayPair;  // K0OM minutes after W3HMI on her first day
     bool secondDayPair; // ... on her second day
-    int expected;       // the day of the pair kept: 1 her first, 2 the day between, 3 her second, 4 the day after
+    int expected;       // the day of the pair kept: 1 her first, 2 the day between, 3 her second, 4 the day after,
+                        // 5 her second on 40 meters
+    bool earlierYl = false; // her second day also: K0YL on 40 meters early, her pair with K0OM on 40 meters late
 };
 
 class YlomPairDays : public MasterUpdateBooksTest, public ::testing::WithParamInterface<PairDays>
@@ -344,12 +346,14 @@ TEST_P(YlomPairDays, TheFirstPairIsKeptAsRecalculateKeepsIt)
     common.exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (?)"), {YlId});
     for (const char* table : {"County Hunters", "YLs"})
         copyToMaster(QLatin1String(table));
+    // No other book reads the county's QSOs for it.
+    for (Side side : {User, Mate})
+        onSide(side, [&] { session().logDb().exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] <> 'YL/OM'")); });
     signIn();
-    postTheQsos();
     const PairDays& c = GetParam();
     const QList<QDate> days{{2012, 1, 10}, {2013, 1, 10}, {2014, 1, 10}, {2015, 1, 10}};
     // The QSO IDs of the pair each day would give.
-    const QList<QList<qint64>> pairOf{{101, 102}, {103, 104}, {105, 106}, {107, 108}};
+    const QList<QList<qint64>> pairOf{{101, 102}, {103, 104}, {105, 106}, {107, 108}, {110, 111}};
     for (Side side : {User, Mate}) {
         onSide(side, [&] {
             post(101, QStringLiteral("W3HMI"), StarId, County, days.at(0));
@@ -362,6 +366,12 @@ TEST_P(YlomPairDays, TheFirstPairIsKeptAsRecalculateKeepsIt)
             post(105, QStringLiteral("W3HMI"), StarId, County, days.at(2));
             if (c.secondDayPair)
                 post(106, QStringLiteral("K0OM"), OmId, County, days.at(2), false, QStringLiteral("12:05:00"));
+            if (c.earlierYl) {
+                // The first QSO of that day asks for the pair on 40 meters before hers on 20.
+                post(109, QStringLiteral("K0YL"), YlId, County, days.at(2), false, QStringLiteral("09:00:00"), QStringLiteral("40"));
+                post(110, QStringLiteral("W3HMI"), StarId, County, days.at(2), false, QStringLiteral("14:00:00"), QStringLiteral("40"));
+                post(111, QStringLiteral("K0OM"), OmId, County, days.at(2), false, QStringLiteral("14:05:00"), QStringLiteral("40"));
+            }
             if (c.pairAfter) {
                 post(107, QStringLiteral("K0YL"), YlId, County, days.at(3));
                 post(108, QStringLiteral("K0OM"), OmId, County, days.at(3), false, QStringLiteral("12:05:00"));
@@ -378,9 +388,11 @@ TEST_P(YlomPairDays, TheFirstPairIsKeptAsRecalculateKeepsIt)
             const RecordSet row = session().logDb().query(QStringLiteral("SELECT [QSO ID - 1], [QSO ID - 2] FROM [Book - YL/OM] WHERE [County ID] = ?"), {County});
             ASSERT_EQ(row.recordCount(), 1) << c.name;
             EXPECT_EQ((QList<qint64>{row.row(0).at(0).toLongLong(), row.row(0).at(1).toLongLong()}), pairOf.at(c.expected - 1)) << c.name;
+            const BookSnapshot::Books changed = BookSnapshot::Of(session().logDb());
+            ASSERT_TRUE(BookRebuild(session()).RecreateBook(QStringLiteral("YL/OM")));
+            EXPECT_EQ(changed.value(QStringLiteral("YL/OM")), BookSnapshot::Of(session().logDb()).value(QStringLiteral("YL/OM"))) << c.name << " against Recalculate";
         });
     }
-    expectRecalculateAgrees(c.name, {QStringLiteral("YL"), QStringLiteral("YL/OM")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Master, YlomPairDays,
@@ -389,7 +401,8 @@ INSTANTIATE_TEST_SUITE_P(Master, YlomPairDays,
                                            PairDays{"NoPairBeforeHerSecondDay", false, false, false, true, 3},
                                            PairDays{"LaterPairComesBack", false, true, false, false, 4},
                                            PairDays{"HerSecondDayBeforeALaterPair", false, true, false, true, 3},
-                                           PairDays{"HerFirstDayBeforeALaterPair", false, true, true, true, 1}),
+                                           PairDays{"HerFirstDayBeforeALaterPair", false, true, true, true, 1},
+                                           PairDays{"AnEarlierYlThatDayAsksForHerLaterPair", false, false, false, true, 5, true}),
                          [](const ::testing::TestParamInfo<PairDays>& info) { return std::string(info.param.name); });
 
 // A master with nothing new reposts nothing: no book row moves and no note is left.
