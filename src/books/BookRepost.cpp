@@ -58,6 +58,7 @@ using State = QsoBookPosting::QsoState;
 
 using Moment = clsBook::RepostMoment;
 
+using BookFilterRules::IsMobile;
 using BookFilterRules::IsMobileOrPortable;
 
 // Whether the book can credit my county for a QSO in this state.
@@ -390,7 +391,19 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         }
         return takes != 0;
     };
-    auto unitTakes = [&](const UnitKeys& u, const ChangedQso& c, int pairBefore, int pairAfter) {
+    // A pair book is posted the QSOs with a mobile worked alone: a QSO with none before and
+    // after the change, which holds no pair, leaves its rows as they stand.
+    auto pairsUntouched = [&](UnitKeys& u, const ChangedQso& c) {
+        if (!u.pairs || IsMobile(c.before.operationHis) || IsMobile(c.after.operationHis))
+            return false;
+        if (!c.entryTableCounties)
+            return c.entryCounties.isEmpty() && !c.entryStation && !c.entryTransmitted;
+        return std::none_of(c.entryTableCounties->cbegin(), c.entryTableCounties->cend(),
+                            [&](const QPair<QString, qint64>& entry) { return holdsIn(c, u, entry.second); });
+    };
+    auto unitTakes = [&](UnitKeys& u, const ChangedQso& c, int pairBefore, int pairAfter) {
+        if (pairsUntouched(u, c))
+            return false;
         if (!c.entryCounties.isEmpty() || c.entryStation || c.entryTransmitted)
             return true;
         return std::any_of(u.books.cbegin(), u.books.cend(),
@@ -876,27 +889,38 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 }
                 if (final)
                     continue;
-                // Changes of one day move that day's pair alone: the other days' QSOs are as
-                // they were. With no row, or a row of a later day held by unchanged QSOs, the
-                // day's QSOs are posted again alone, and a later day's row comes back when
-                // the day finds no pair.
+                // A day's pair is found among that day's QSOs alone: the days no change leaves or
+                // enters find what they found before. With no row, or a row held by unchanged
+                // QSOs of a day after every day of the changes, the changes' days are posted
+                // again alone, and the later row comes back when none of them finds a pair.
                 const QSet<QString> days = u.days.value(k.key());
-                const QDate onlyDay = days.size() == 1 ? QDate::fromString(day, Qt::ISODate) : QDate();
+                QList<QDate> onlyDays;
+                QString lastDay;
+                for (const QString& text : days) {
+                    const QDate d = QDate::fromString(text, Qt::ISODate);
+                    if (!d.isValid()) {
+                        onlyDays.clear();
+                        break;
+                    }
+                    onlyDays << d;
+                    lastDay = std::max(lastDay, text);
+                }
                 std::optional<SavedRow> later;
-                bool oneDay = onlyDay.isValid() && pair.recordCount() <= 1;
-                if (oneDay && pair.recordCount() == 1) {
+                bool byDays = !onlyDays.isEmpty() && pair.recordCount() <= 1;
+                if (byDays && pair.recordCount() == 1) {
                     pair.moveFirst();
                     for (const QString& column : {QStringLiteral("QSO ID - 1"), QStringLiteral("QSO ID - 2")}) {
                         const qint64 q = qAbs(pair.number(column));
-                        oneDay = oneDay && q != 0 && !changedIds.contains(q) && momentAt(q).at.left(10) > day;
+                        byDays = byDays && q != 0 && !changedIds.contains(q) && momentAt(q).at.left(10) > lastDay;
                     }
-                    if (oneDay)
+                    if (byDays)
                         later = savedRow(b->table, id);
                 }
                 log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {id});
                 forgetRunCounties(b->table);
-                if (oneDay) {
-                    need(station, id, {b, Moment{day, 0}, false, {}, onlyDay});
+                if (byDays) {
+                    for (const QDate& d : std::as_const(onlyDays))
+                        need(station, id, {b, Moment{d.toString(Qt::ISODate), 0}, false, {}, d});
                     if (later)
                         putBackUnlessFilled.push_back({b, id, *later});
                     continue;
@@ -1115,32 +1139,34 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         takes.push_back(c);
         return int(takesIndex.insert(identity, int(takes.size() - 1)).value());
     };
-    // The moments a key's QSOs are read from and, where every need of it takes the QSOs of one
-    // day alone, before which they are read (empty: to the end of the log); one span for each
-    // condition the key's needs take QSOs by.
+    // The moments a key's QSOs are read from and, where needs take the QSOs of one day alone,
+    // before which they are read (empty: to the end of the log); for each condition the key's
+    // needs take QSOs by, the spans that reach one another joined, and days apart kept apart, so
+    // the QSOs between them are not read.
     struct Span
     {
         QString from;
         QString until;
     };
-    std::array<QHash<qint64, QMap<int, Span>>, Sides> spanOf;
+    std::array<QHash<qint64, QMap<int, QList<Span>>>, Sides> spanOf;
     auto reach = [&](Side side, qint64 key, const Need& n) {
         if (n.changedOnly)
             return;
         const QString until = n.onlyDay.isValid() ? n.onlyDay.addDays(1).toString(Qt::ISODate) : QString();
-        QMap<int, Span>& spans = spanOf[side][key];
-        const int condition = takesOf(n);
-        const auto it = spans.find(condition);
-        if (it == spans.end()) {
-            spans.insert(condition, Span{n.from.at, until});
+        QList<Span>& spans = spanOf[side][key][takesOf(n)];
+        for (Span& it : spans) {
+            const bool apart = !until.isEmpty() && !it.until.isEmpty() && (until < it.from || it.until < n.from.at);
+            if (apart)
+                continue;
+            if (n.from.at < it.from)
+                it.from = n.from.at;
+            if (until.isEmpty() || it.until.isEmpty())
+                it.until.clear();
+            else if (it.until < until)
+                it.until = until;
             return;
         }
-        if (n.from.at < it->from)
-            it->from = n.from.at;
-        if (until.isEmpty() || it->until.isEmpty())
-            it->until.clear();
-        else if (it->until < until)
-            it->until = until;
+        spans.append(Span{n.from.at, until});
     };
     for (auto it = countyNeeds.cbegin(); it != countyNeeds.cend(); ++it) {
         for (const Need& n : *it) {
@@ -1156,13 +1182,18 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     }
     // A span of any QSO that holds a conditioned span's QSOs leaves nothing to it.
     for (auto& side : spanOf) {
-        for (QMap<int, Span>& spans : side) {
+        for (QMap<int, QList<Span>>& spans : side) {
             const auto any = spans.constFind(0);
             if (any == spans.constEnd())
                 continue;
-            for (auto s = spans.begin(); s != spans.end();) {
-                const bool held = s.key() != 0 && !(s->from < any->from) && (any->until.isEmpty() || (!s->until.isEmpty() && s->until <= any->until));
-                s = held ? spans.erase(s) : std::next(s);
+            for (auto c = spans.begin(); c != spans.end(); ++c) {
+                if (c.key() == 0)
+                    continue;
+                c->removeIf([&](const Span& s) {
+                    return std::any_of(any->cbegin(), any->cend(), [&](const Span& a) {
+                        return !(s.from < a.from) && (a.until.isEmpty() || (!s.until.isEmpty() && s.until <= a.until));
+                    });
+                });
             }
         }
     }
@@ -1200,37 +1231,39 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         std::map<std::tuple<int, int, bool, bool>, SqliteStatement> statements;
         for (int side = 0; side < Sides; ++side) {
             for (auto it = spanOf[side].cbegin(); it != spanOf[side].cend(); ++it) {
-                for (auto s = it->cbegin(); s != it->cend(); ++s) {
-                    const SqlCondition& condition = takes[size_t(s.key())];
-                    const bool open = s->until.isEmpty();
-                    const QDate fromDay = side == Station ? QDate() : StoredDayText::dayOf(s->from);
-                    const bool byDate = fromDay.isValid();
-                    const std::tuple<int, int, bool, bool> kind{side, s.key(), open, byDate};
-                    auto st = statements.find(kind);
-                    if (st == statements.end()) {
-                        QString where = QStringLiteral("WHERE %1 = ? AND %2 >= ?").arg(keyColumns[size_t(side)], moment);
-                        if (!open)
-                            where += QStringLiteral(" AND %1 < ?").arg(moment);
-                        if (byDate) {
-                            where += QStringLiteral(" AND q.[Date] >= ?");
+                for (auto c = it->cbegin(); c != it->cend(); ++c) {
+                    for (auto s = c->cbegin(); s != c->cend(); ++s) {
+                        const SqlCondition& condition = takes[size_t(c.key())];
+                        const bool open = s->until.isEmpty();
+                        const QDate fromDay = side == Station ? QDate() : StoredDayText::dayOf(s->from);
+                        const bool byDate = fromDay.isValid();
+                        const std::tuple<int, int, bool, bool> kind{side, c.key(), open, byDate};
+                        auto st = statements.find(kind);
+                        if (st == statements.end()) {
+                            QString where = QStringLiteral("WHERE %1 = ? AND %2 >= ?").arg(keyColumns[size_t(side)], moment);
                             if (!open)
-                                where += QStringLiteral(" AND q.[Date] < ?");
+                                where += QStringLiteral(" AND %1 < ?").arg(moment);
+                            if (byDate) {
+                                where += QStringLiteral(" AND q.[Date] >= ?");
+                                if (!open)
+                                    where += QStringLiteral(" AND q.[Date] < ?");
+                            }
+                            if (!condition.sql.isEmpty())
+                                where += QStringLiteral(" AND ") + condition.sql;
+                            st = statements.emplace(kind, log.prepare(clsQSO::StoredSelect(moment) + where)).first;
                         }
-                        if (!condition.sql.isEmpty())
-                            where += QStringLiteral(" AND ") + condition.sql;
-                        st = statements.emplace(kind, log.prepare(clsQSO::StoredSelect(moment) + where)).first;
-                    }
-                    QVariantList values{it.key(), s->from};
-                    if (!open)
-                        values << s->until;
-                    if (byDate) {
-                        values << fromDay.toString(Qt::ISODate);
+                        QVariantList values{it.key(), s->from};
                         if (!open)
                             values << s->until;
+                        if (byDate) {
+                            values << fromDay.toString(Qt::ISODate);
+                            if (!open)
+                                values << s->until;
+                        }
+                        values << condition.values;
+                        st->second.bindAll(values);
+                        take(st->second);
                     }
-                    values << condition.values;
-                    st->second.bindAll(values);
-                    take(st->second);
                 }
             }
         }

@@ -21,6 +21,7 @@
 #include "directory/StationQsoBooks.h"
 #include "directory/UpdateFromMaster.h"
 #include "platform/NullProgressReporter.h"
+#include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "runs/TeamBooksFixture.h"
 #include "qso/QsoStationMove.h"
@@ -164,13 +165,14 @@ protected:
 
     // One QSO stored in the current call's log and posted to its books, as an entry screen does;
     // bigRig: the QSO is marked as one with a big rig.
-    void post(qint64 qsoId, const QString& call, qint64 callId, qint64 county, const QDate& date, bool bigRig = false)
+    void post(qint64 qsoId, const QString& call, qint64 callId, qint64 county, const QDate& date, bool bigRig = false,
+              const QString& time = QStringLiteral("12:00:00"), const QString& band = QStringLiteral("20"))
     {
         SqliteDatabase& log = session().logDb();
         log.exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], "
                                 "[Frequency], [Mode], [Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine]) "
-                                "VALUES (?, ?, ?, ?, 600, ?, '12:00:00', '14.336', 'SSB', '', '20', '59', '59', 'M', 'F')"),
-                 {qsoId, call, callId, county, date.toString(Qt::ISODate)});
+                                "VALUES (?, ?, ?, ?, 600, ?, ?, '14.336', 'SSB', '', ?, '59', '59', 'M', 'F')"),
+                 {qsoId, call, callId, county, date.toString(Qt::ISODate), time, band});
         if (bigRig)
             log.exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?)"), {qsoId});
         clsQSO q;
@@ -312,6 +314,96 @@ INSTANTIATE_TEST_SUITE_P(Master, StoredCallForms,
                          ::testing::Values(StoredCall{"AsListed", "N0NEW"}, StoredCall{"LowerCase", "n0new"}, StoredCall{"BlanksAround", " N0NEW  "},
                                            StoredCall{"MixedCaseBlanksAfter", "n0New   "}),
                          [](const ::testing::TestParamInfo<StoredCall>& info) { return std::string(info.param.name); });
+
+// The YL/OM book (listed alone) keeps a county's first pair of mobiles, one a YL, on one day,
+// band and mode, found when a QSO of that day, band and mode is posted. W3HMI becomes a YL: her
+// QSOs on two days of one county, one of them (or none) now a pair with an OM worked minutes
+// later, beside a pair that K0YL and K0OM made already on another day.
+struct PairDays
+{
+    const char* name;
+    bool pairBetween;   // K0YL and K0OM on the day between W3HMI's two days
+    bool pairAfter;     // ... on a day after both
+    bool firstDayPair;  // K0OM minutes after W3HMI on her first day
+    bool secondDayPair; // ... on her second day
+    int expected;       // the day of the pair kept: 1 her first, 2 the day between, 3 her second, 4 the day after,
+                        // 5 her second on 40 meters
+    bool earlierYl = false; // her second day also: K0YL on 40 meters early, her pair with K0OM on 40 meters late
+};
+
+class YlomPairDays : public MasterUpdateBooksTest, public ::testing::WithParamInterface<PairDays>
+{
+};
+
+TEST_P(YlomPairDays, TheFirstPairIsKeptAsRecalculateKeepsIt)
+{
+    constexpr qint64 YlId = 4323;
+    constexpr qint64 OmId = 4324;
+    constexpr qint64 County = 20;
+    SqliteDatabase& common = session().commonDb();
+    FixtureBuilder::addCountyHunter(common, int(YlId), QStringLiteral("K0YL"), QStringLiteral("Yvonne"), QStringLiteral("KS"), QStringLiteral("Allen"));
+    FixtureBuilder::addCountyHunter(common, int(OmId), QStringLiteral("K0OM"), QStringLiteral("Otto"), QStringLiteral("KS"), QStringLiteral("Allen"));
+    common.exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (?)"), {YlId});
+    for (const char* table : {"County Hunters", "YLs"})
+        copyToMaster(QLatin1String(table));
+    // No other book reads the county's QSOs for it.
+    for (Side side : {User, Mate})
+        onSide(side, [&] { session().logDb().exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] <> 'YL/OM'")); });
+    signIn();
+    const PairDays& c = GetParam();
+    const QList<QDate> days{{2012, 1, 10}, {2013, 1, 10}, {2014, 1, 10}, {2015, 1, 10}};
+    // The QSO IDs of the pair each day would give.
+    const QList<QList<qint64>> pairOf{{101, 102}, {103, 104}, {105, 106}, {107, 108}, {110, 111}};
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            post(101, QStringLiteral("W3HMI"), StarId, County, days.at(0));
+            if (c.firstDayPair)
+                post(102, QStringLiteral("K0OM"), OmId, County, days.at(0), false, QStringLiteral("12:05:00"));
+            if (c.pairBetween) {
+                post(103, QStringLiteral("K0YL"), YlId, County, days.at(1));
+                post(104, QStringLiteral("K0OM"), OmId, County, days.at(1), false, QStringLiteral("12:05:00"));
+            }
+            post(105, QStringLiteral("W3HMI"), StarId, County, days.at(2));
+            if (c.secondDayPair)
+                post(106, QStringLiteral("K0OM"), OmId, County, days.at(2), false, QStringLiteral("12:05:00"));
+            if (c.earlierYl) {
+                // The first QSO of that day asks for the pair on 40 meters before hers on 20.
+                post(109, QStringLiteral("K0YL"), YlId, County, days.at(2), false, QStringLiteral("09:00:00"), QStringLiteral("40"));
+                post(110, QStringLiteral("W3HMI"), StarId, County, days.at(2), false, QStringLiteral("14:00:00"), QStringLiteral("40"));
+                post(111, QStringLiteral("K0OM"), OmId, County, days.at(2), false, QStringLiteral("14:05:00"), QStringLiteral("40"));
+            }
+            if (c.pairAfter) {
+                post(107, QStringLiteral("K0YL"), YlId, County, days.at(3));
+                post(108, QStringLiteral("K0OM"), OmId, County, days.at(3), false, QStringLiteral("12:05:00"));
+            }
+        });
+    }
+    // Her mark alone: a second change of her QSOs would post them again from her first day.
+    master().exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (?)"), {StarId});
+    const UpdateFromMaster::Result r = update();
+    ASSERT_TRUE(r.completed()) << r.message.toStdString();
+
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            const RecordSet row = session().logDb().query(QStringLiteral("SELECT [QSO ID - 1], [QSO ID - 2] FROM [Book - YL/OM] WHERE [County ID] = ?"), {County});
+            ASSERT_EQ(row.recordCount(), 1) << c.name;
+            EXPECT_EQ((QList<qint64>{row.row(0).at(0).toLongLong(), row.row(0).at(1).toLongLong()}), pairOf.at(c.expected - 1)) << c.name;
+            const BookSnapshot::Books changed = BookSnapshot::Of(session().logDb());
+            ASSERT_TRUE(BookRebuild(session()).RecreateBook(QStringLiteral("YL/OM")));
+            EXPECT_EQ(changed.value(QStringLiteral("YL/OM")), BookSnapshot::Of(session().logDb()).value(QStringLiteral("YL/OM"))) << c.name << " against Recalculate";
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Master, YlomPairDays,
+                         ::testing::Values(PairDays{"PairBetweenHerDays", true, false, false, true, 2},
+                                           PairDays{"PairBetweenAndOnHerFirstDay", true, false, true, true, 1},
+                                           PairDays{"NoPairBeforeHerSecondDay", false, false, false, true, 3},
+                                           PairDays{"LaterPairComesBack", false, true, false, false, 4},
+                                           PairDays{"HerSecondDayBeforeALaterPair", false, true, false, true, 3},
+                                           PairDays{"HerFirstDayBeforeALaterPair", false, true, true, true, 1},
+                                           PairDays{"AnEarlierYlThatDayAsksForHerLaterPair", false, false, false, true, 5, true}),
+                         [](const ::testing::TestParamInfo<PairDays>& info) { return std::string(info.param.name); });
 
 // A master with nothing new reposts nothing: no book row moves and no note is left.
 TEST_F(MasterUpdateBooksTest, AnUpdateThatChangesNothingLeavesEveryBookAsItWas)
