@@ -3,20 +3,13 @@
 // of the days and values it has read) never shows a book otherwise than the log and the settings
 // are at the time: a changed date format, changed rows, another connection to the log.
 #include "needs/BookGridFixture.h"
+#include "support/PreparedStatements.h"
 
 #include <sqlite3.h>
 
 namespace book_grid_kept_state_test {
 
 namespace {
-
-int statementsOf(const SqliteDatabase& db)
-{
-    int n = 0;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s))
-        ++n;
-    return n;
-}
 
 TEST_F(BookGridTest, EachShowingWritesItsDatesInTheDateFormatOfTheTime)
 {
@@ -57,7 +50,7 @@ TEST_F(BookGridTest, EachShowingReadsTheLogAsItIsThenOnTheConnectionOfTheTime)
     show(QStringLiteral(" 20 Meters"), QStringLiteral("DE"));
     EXPECT_EQ(callOf(DeKent), QStringLiteral("W2DEF"));
     EXPECT_EQ(callOf(DeSussex), QString());
-    EXPECT_GT(statementsOf(log()), 0) << "the book's query stays prepared for the next showing";
+    EXPECT_GT(PreparedStatementCount(log()), 0) << "the book's query stays prepared for the next showing";
 
     qso({.id = 2, .call = "K9ZZZ", .hisCounty = DeSussex});
     entry(QStringLiteral(" 20 Meters"), DeSussex, 2);
@@ -69,12 +62,12 @@ TEST_F(BookGridTest, EachShowingReadsTheLogAsItIsThenOnTheConnectionOfTheTime)
     // The log's connection ends (the file is copied or repaired) and another is opened on it.
     session().closeDatabase(session().logPath());
     SqliteDatabase& reopened = log();
-    ASSERT_EQ(statementsOf(reopened), 0);
+    ASSERT_EQ(PreparedStatementCount(reopened), 0);
     reopened.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table(QStringLiteral(" 20 Meters"))), {DeKent});
     show(QStringLiteral(" 20 Meters"), QStringLiteral("DE"));
     EXPECT_EQ(callOf(DeKent), QString());
     EXPECT_EQ(callOf(DeSussex), QStringLiteral("K9ZZZ"));
-    EXPECT_GT(statementsOf(reopened), 0) << "the query stays prepared on the connection now open";
+    EXPECT_GT(PreparedStatementCount(reopened), 0) << "the query stays prepared on the connection now open";
 }
 
 } // namespace

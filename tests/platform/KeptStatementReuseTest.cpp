@@ -2,6 +2,7 @@
 // A statement-reuse scope held from one piece of work to the next keeps the statements of the
 // connection it was last held for, and of that connection alone.
 #include "platform/KeptStatementReuse.h"
+#include "support/PreparedStatements.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QTemporaryDir>
@@ -12,14 +13,6 @@
 namespace kept_statement_reuse_test {
 
 namespace {
-
-int statementsOf(const SqliteDatabase& db)
-{
-    int n = 0;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s))
-        ++n;
-    return n;
-}
 
 std::unique_ptr<SqliteDatabase> openLog(const QTemporaryDir& dir, const char* name)
 {
@@ -49,20 +42,20 @@ TEST(KeptStatementReuse, TheStatementsOfTheConnectionLastHeldForAreKeptAndNoOthe
     for (int work = 0; work < 3; ++work) {
         kept.keepFor(*first);
         EXPECT_EQ(readOn(*first), QStringLiteral("a"));
-        EXPECT_EQ(statementsOf(*first), 1) << "the read is parsed once for every piece of work";
+        EXPECT_EQ(PreparedStatementCount(*first), 1) << "the read is parsed once for every piece of work";
     }
     EXPECT_EQ(readOn(*second), QStringLiteral("a"));
-    EXPECT_EQ(statementsOf(*second), 0);
+    EXPECT_EQ(PreparedStatementCount(*second), 0);
 
     // Held for the other connection, it lets the first one's statements go.
     kept.keepFor(*second);
-    EXPECT_EQ(statementsOf(*first), 0);
+    EXPECT_EQ(PreparedStatementCount(*first), 0);
     EXPECT_TRUE(kept.keeps(*second));
     EXPECT_FALSE(kept.keeps(*first));
     readOn(*second);
     readOn(*first);
-    EXPECT_EQ(statementsOf(*second), 1);
-    EXPECT_EQ(statementsOf(*first), 0);
+    EXPECT_EQ(PreparedStatementCount(*second), 1);
+    EXPECT_EQ(PreparedStatementCount(*first), 0);
 
     // The connection it keeps ends; one opened on the same file later is another connection.
     second.reset();
@@ -70,11 +63,11 @@ TEST(KeptStatementReuse, TheStatementsOfTheConnectionLastHeldForAreKeptAndNoOthe
     EXPECT_FALSE(kept.keeps(*second));
     kept.keepFor(*second);
     readOn(*second);
-    EXPECT_EQ(statementsOf(*second), 1);
+    EXPECT_EQ(PreparedStatementCount(*second), 1);
 
     kept.release();
     EXPECT_FALSE(kept.keeps(*second));
-    EXPECT_EQ(statementsOf(*second), 0);
+    EXPECT_EQ(PreparedStatementCount(*second), 0);
 }
 
 } // namespace

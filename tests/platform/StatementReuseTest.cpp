@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SqliteDatabase.h"
+#include "support/PreparedStatements.h"
 #include "platform/SqliteError.h"
 #include "platform/StatementPool.h"
 #include "platform/Transaction.h"
@@ -14,15 +15,6 @@
 namespace statement_reuse_test {
 
 namespace {
-
-// The prepared statements the connection holds, kept ones included.
-int statementsOf(const SqliteDatabase& db)
-{
-    int n = 0;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s))
-        ++n;
-    return n;
-}
 
 class StatementReuseTest : public ::testing::Test
 {
@@ -42,7 +34,7 @@ TEST_F(StatementReuseTest, StatementsAreKeptOnlyWhileAScopeIsOpen)
 {
     for (int k = 1; k <= 3; ++k)
         db->exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {k, QStringLiteral("x")});
-    EXPECT_EQ(statementsOf(*db), 0);
+    EXPECT_EQ(PreparedStatementCount(*db), 0);
     {
         SqliteDatabase::StatementReuse reuse(*db);
         {
@@ -51,11 +43,11 @@ TEST_F(StatementReuseTest, StatementsAreKeptOnlyWhileAScopeIsOpen)
                 db->exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {k, QStringLiteral("y")});
         }
         // One statement parsed for 97 rows, kept across the inner scope's end.
-        EXPECT_EQ(statementsOf(*db), 1);
+        EXPECT_EQ(PreparedStatementCount(*db), 1);
         EXPECT_EQ(count(), 100);
-        EXPECT_EQ(statementsOf(*db), 2);
+        EXPECT_EQ(PreparedStatementCount(*db), 2);
     }
-    EXPECT_EQ(statementsOf(*db), 0);
+    EXPECT_EQ(PreparedStatementCount(*db), 0);
 }
 
 TEST_F(StatementReuseTest, AKeptStatementAnswersLikeAFreshOne)
@@ -142,7 +134,7 @@ TEST_F(StatementReuseTest, TheStatementsInUseAreKeptAfterMoreTextsThanThePoolHol
     // The text is first met after all those.
     for (qsizetype n = 0; n < 2 * StatementPool::MaxKept; ++n)
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT %1").arg(n)).toLongLong(), n);
-    EXPECT_LE(statementsOf(*db), StatementPool::MaxKept);
+    EXPECT_LE(PreparedStatementCount(*db), StatementPool::MaxKept);
     EXPECT_FALSE(keptRun());
     EXPECT_TRUE(keptRun());
     // A text used all along stays among those kept.
@@ -152,7 +144,7 @@ TEST_F(StatementReuseTest, TheStatementsInUseAreKeptAfterMoreTextsThanThePoolHol
             ASSERT_TRUE(keptRun()) << n;
         }
     }
-    EXPECT_LE(statementsOf(*db), StatementPool::MaxKept);
+    EXPECT_LE(PreparedStatementCount(*db), StatementPool::MaxKept);
 }
 
 // A scope may be held for longer than the connection lives (an engine that keeps its statements
@@ -170,7 +162,7 @@ TEST_F(StatementReuseTest, TheConnectionsEndLetsGoOfItsFileWhileAScopeIsStillOpe
     auto reuse = std::make_unique<SqliteDatabase::StatementReuse>(*db);
     db->exec(QStringLiteral("INSERT INTO t VALUES (1, 'a')"));
     EXPECT_EQ(count(), 1);
-    EXPECT_EQ(statementsOf(*db), 2);
+    EXPECT_EQ(PreparedStatementCount(*db), 2);
     ASSERT_EQ(descriptorsOnFile(), 1);
     db.reset();
     EXPECT_EQ(descriptorsOnFile(), 0);
