@@ -717,7 +717,16 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
             stopped = QStringLiteral("three screens in a row did not come to the front on the desktop");
         EXPECT_TRUE(waitForActive(window)) << "the window asked for is not the active one";
         settle();
-        EXPECT_EQ(QApplication::activeWindow(), window) << "the window asked for is not the active one: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"));
+        // On a busy desktop an activation asked before the screen opened (the main window's, as
+        // the previous screen closed) may be carried out after it: the window counts as in front
+        // once the desktop and the program both hold it active at the same time.
+        const bool activeForBoth = waitFor([window] {
+            return QApplication::activeWindow() == window && activeOnTheDesktop() == window->winId();
+        });
+        EXPECT_TRUE(activeForBoth) << "the window asked for is not the active one: "
+                                   << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"))
+                                   << " for the program, \"" << windowTitleOnTheDesktop(activeOnTheDesktop()).toStdString()
+                                   << "\" on the desktop";
         if (window == main.get()) {
             QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
             EXPECT_TRUE(sub && sub->widget() == screen) << "the screen asked for is not the workspace's active screen";
