@@ -30,14 +30,52 @@ std::optional<int> MinuteOfDay(const QString& time)
     return second ? std::optional<int>(*second / 60) : std::nullopt;
 }
 
+namespace {
+
+// The order in which the rule walks a group: time of day by the minute, then QSO ID.
+bool walkedBefore(const Logged& a, const Logged& b)
+{
+    return a.minute < b.minute || (a.minute == b.minute && a.qsoId < b.qsoId);
+}
+
+// Neighbours in that order that make a pair.
+bool pairs(const Logged& previous, const Logged& row)
+{
+    return row.minute - previous.minute < 11 && previous.yl != row.yl;
+}
+
+Pair pairOf(const Logged& previous, const Logged& row)
+{
+    return Pair{previous.qsoId, row.qsoId, previous.call + QLatin1Char('/') + row.call};
+}
+
+} // namespace
+
 std::optional<Pair> FirstPair(QList<Logged> qsos)
 {
-    std::stable_sort(qsos.begin(), qsos.end(), [](const Logged& a, const Logged& b) { return a.minute < b.minute || (a.minute == b.minute && a.qsoId < b.qsoId); });
+    std::stable_sort(qsos.begin(), qsos.end(), walkedBefore);
     for (qsizetype i = 1; i < qsos.size(); ++i) {
-        const Logged& previous = qsos[i - 1];
-        const Logged& row = qsos[i];
-        if (row.minute - previous.minute < 11 && previous.yl != row.yl)
-            return Pair{previous.qsoId, row.qsoId, previous.call + QLatin1Char('/') + row.call};
+        if (pairs(qsos[i - 1], qsos[i]))
+            return pairOf(qsos[i - 1], qsos[i]);
+    }
+    return std::nullopt;
+}
+
+std::optional<Completed> FirstCompletedPair(QList<Logged> qsos)
+{
+    std::stable_sort(qsos.begin(), qsos.end(), PostedBefore);
+    // The QSOs posted so far in walking order, none of them neighbours that pair: a QSO joining
+    // them makes new neighbours only with the two it comes between, and the first pair of the
+    // group is then the one before it, else the one after it.
+    std::vector<const Logged*> walked;
+    walked.reserve(size_t(qsos.size()));
+    for (const Logged& q : std::as_const(qsos)) {
+        const auto at = std::lower_bound(walked.begin(), walked.end(), &q, [](const Logged* a, const Logged* b) { return walkedBefore(*a, *b); });
+        if (at != walked.begin() && pairs(**(at - 1), q))
+            return Completed{pairOf(**(at - 1), q), q};
+        if (at != walked.end() && pairs(q, **at))
+            return Completed{pairOf(q, **at), q};
+        walked.insert(at, &q);
     }
     return std::nullopt;
 }
@@ -89,7 +127,7 @@ void CountyMobiles::read(const QDate& date, std::optional<qint64> qsoId, QList<R
         const char* time = reinterpret_cast<const char*>(sqlite3_column_text(h, 2));
         const std::optional<int> second = time ? TimeOfDayText::secondOf(QByteArrayView(time, sqlite3_column_bytes(h, 2))) : std::nullopt;
         row.timed = second.has_value();
-        row.logged = {st.integer(0), st.text(1).trimmed(), second ? *second / 60 : 0, st.integer(3) != 0};
+        row.logged = {st.integer(0), st.text(1).trimmed(), second ? *second / 60 : 0, st.integer(3) != 0, date.toJulianDay() * 86400 + second.value_or(0)};
         rows.append(std::move(row));
     }
 }
@@ -116,21 +154,24 @@ void CountyMobiles::Stored(qint64 qsoId, const QDate& date)
     read(date, qsoId, *known);
 }
 
-std::optional<Pair> CountyMobiles::FindPair(const QDate& date, const QString& band, const QString& mode)
+std::optional<Pair> CountyMobiles::FindPair(const QDate& date, const QString& band, const QString& mode, qint64 postedQso)
 {
     const QString bandKey = QsoText::key(band);
     const QString modeKey = QsoText::key(mode);
+    const QList<Row>& rows = day(date);
+    // A QSO posted after it in the posting order completes no pair yet.
+    const auto posted = std::find_if(rows.cbegin(), rows.cend(), [postedQso](const Row& row) { return row.logged.qsoId == postedQso; });
     QList<Logged> qsos;
-    for (const Row& row : day(date)) {
-        if (row.timed && row.band == bandKey && row.mode == modeKey)
+    for (const Row& row : rows) {
+        if (row.timed && row.band == bandKey && row.mode == modeKey && (posted == rows.cend() || !PostedBefore(posted->logged, row.logged)))
             qsos.append(row.logged);
     }
     return FirstPair(qsos);
 }
 
-std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county)
+std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county, qint64 postedQso)
 {
-    return CountyMobiles(log, county).FindPair(date, band, mode);
+    return CountyMobiles(log, county).FindPair(date, band, mode, postedQso);
 }
 
 bool EnterPair(SqliteDatabase& log, qint64 county, const Pair& pair)
@@ -167,7 +208,7 @@ bool clsBook::PostYLOM()
 {
     const clsQSO& q = qso();
     const qint64 county = q.CountyIDHis();
-    if (county < 1 || county > 4000)
+    if (county < 1 || county > BookFilterRules::LastCountyId)
         return false;
     // A county keeps its first pair: no need to read the day's QSOs again. A run asks the book
     // once a county, and notes the pairs it enters.
@@ -187,15 +228,15 @@ bool clsBook::PostYLOM()
         auto it = kept->find(county);
         if (it == kept->end())
             it = kept->emplace(county, YlomBooks::CountyMobiles(db(), county)).first;
-        pair = it->second.FindPair(q.LogDate(), q.storedBand(), q.Mode());
+        pair = it->second.FindPair(q.LogDate(), q.storedBand(), q.Mode(), q.QSOID());
     } else if (EntryRunKeys* run = entryRunKeys()) {
         // A run of entries tells the county's days of each QSO it stores.
         auto it = run->mobiles.find(county);
         if (it == run->mobiles.end())
             it = run->mobiles.emplace(county, YlomBooks::CountyMobiles(db(), county)).first;
-        pair = it->second.FindPair(q.LogDate(), q.storedBand(), q.Mode());
+        pair = it->second.FindPair(q.LogDate(), q.storedBand(), q.Mode(), q.QSOID());
     } else {
-        pair = YlomBooks::FindPair(db(), q.LogDate(), q.storedBand(), q.Mode(), county);
+        pair = YlomBooks::FindPair(db(), q.LogDate(), q.storedBand(), q.Mode(), county, q.QSOID());
     }
     if (!pair)
         return false;
@@ -233,25 +274,30 @@ bool clsBook::PostListOfCountiesBook()
 void BookRebuild::RecreateYLOM()
 {
     GenericBookClearAll();
-    // Each YL QSO of a county (given with its group: county, date, band and mode) is tried until
-    // one gives a pair with the QSOs of its group.
+    // The YL QSOs of a county (given with their group: county, date, band and mode, the counties
+    // one after another) ask for their groups; of those, the pair completed first is entered, as
+    // posting the log QSO by QSO enters it.
     auto enterPairs = [&](const auto& yls, const auto& groups) {
         m_log->addLine(QStringLiteral("Total Records: ") + QString::number(yls.size()));
         m_progress->setProgressMin(0);
         m_progress->setProgressMax(int(yls.size()));
-        QSet<qint64> entered;
         QSet<typename std::decay_t<decltype(yls)>::value_type::second_type> tried;
-        for (int i = 0; i < yls.size(); ++i) {
-            const auto& [county, key] = yls[i];
-            if (!entered.contains(county) && !tried.contains(key)) {
-                tried.insert(key);
-                if (const std::optional<YlomBooks::Pair> pair = YlomBooks::FirstPair(groups.value(key))) {
-                    if (YlomBooks::EnterPair(db(), county, *pair))
-                        m_progress->setCount(QString::number(++m_created));
-                    entered.insert(county);
+        for (int i = 0; i < yls.size();) {
+            const qint64 county = yls[i].first;
+            std::optional<YlomBooks::Completed> first;
+            tried.clear();
+            for (; i < yls.size() && yls[i].first == county; ++i) {
+                const auto& key = yls[i].second;
+                if (!tried.contains(key)) {
+                    tried.insert(key);
+                    const std::optional<YlomBooks::Completed> completed = YlomBooks::FirstCompletedPair(groups.value(key));
+                    if (completed && (!first || YlomBooks::PostedBefore(completed->by, first->by)))
+                        first = completed;
                 }
+                step(i + 1, int(yls.size()));
             }
-            step(i + 1, int(yls.size()));
+            if (first && YlomBooks::EnterPair(db(), county, first->pair))
+                m_progress->setCount(QString::number(++m_created));
         }
     };
 
@@ -278,7 +324,7 @@ void BookRebuild::RecreateYLOM()
         std::vector<const LoggedQso*> ylQsos;
         for (qsizetype i = 0; i < all.size(); ++i) {
             const LoggedQso& q = all[i];
-            if (q.yl && q.hisMobile && q.hasHis && q.his > 0 && q.his < 4000 && (!passes || passes(q)))
+            if (q.yl && q.hisMobile && q.hasHis && q.date.isValid() && q.his > 0 && q.his <= BookFilterRules::LastCountyId && (!passes || passes(q)))
                 ylQsos.push_back(&q);
         }
         std::stable_sort(ylQsos.begin(), ylQsos.end(), [](const LoggedQso* a, const LoggedQso* b) {
@@ -304,7 +350,7 @@ void BookRebuild::RecreateYLOM()
         }
         // Every QSO with a mobile in those groups, in the table's order.
         const SelectedQsos mobiles = read->inTableOrder([&](const LoggedQso& q) {
-            return q.hisMobile && q.his > 0 && q.his < 4000 && q.minute >= 0 && wantedDays.contains(countyDay(q));
+            return q.hisMobile && q.date.isValid() && q.his > 0 && q.his <= BookFilterRules::LastCountyId && q.minute >= 0 && wantedDays.contains(countyDay(q));
         });
         std::vector<int> numberOf(size_t(mobiles.size()), -1);
         std::vector<int> firstOf(size_t(wanted.size()) + 1, 0); // by number, where its QSOs start in members
@@ -337,7 +383,7 @@ void BookRebuild::RecreateYLOM()
                 logged.reserve(firstOf[n + 1] - firstOf[n]);
                 for (int at = firstOf[n]; at < firstOf[n + 1]; ++at) {
                     const LoggedQso& q = mobiles[members[size_t(at)]];
-                    logged.append({q.qsoId, q.call().trimmed(), q.minute, q.yl});
+                    logged.append({q.qsoId, q.call().trimmed(), q.minute, q.yl, q.date.toJulianDay() * 86400 + q.at});
                 }
                 return logged;
             }
@@ -363,8 +409,9 @@ void BookRebuild::RecreateYLOM()
                                           + QStringLiteral(", q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
                                                            "WHERE q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AND q.[County ID] > 0 AND ")
                                           + clsQSO::DaySql() + QStringLiteral(" IS NOT NULL AND ") + filter.sql
-                                          + QStringLiteral("q.[County ID] < 4000 AND upper(trim(q.[Operation - His])) = 'M' "
+                                          + QStringLiteral("q.[County ID] <= %1 AND upper(trim(q.[Operation - His])) = 'M' "
                                                            "ORDER BY q.[County ID], ")
+                                                .arg(BookFilterRules::LastCountyId)
                                           + clsQSO::PostingOrderSql());
         st.bindAll(filter.values);
         while (st.step()) {
@@ -391,23 +438,26 @@ void BookRebuild::RecreateYLOM()
     if (m_running && !m_qsos)
         m_qsos = std::make_unique<BookRebuildQsos>(db(), m_runQsos);
     if (m_running && m_qsos->wholeNumbers() && m_qsos->ylsRead()) {
-        const SelectedQsos mobiles = m_qsos->inTableOrder([](const LoggedQso& q) { return q.hisMobile && q.his > 0 && q.his < 4000; });
+        const SelectedQsos mobiles = m_qsos->inTableOrder([](const LoggedQso& q) { return q.hisMobile && q.his > 0 && q.his <= BookFilterRules::LastCountyId; });
         for (qsizetype i = 0; i < mobiles.size(); ++i) {
             const LoggedQso& q = mobiles[i];
             group(q.his, q.day(), q.band(), q.mode(), [&](const QString& key) {
                 if (q.minute >= 0)
-                    groups[key].append({q.qsoId, q.call().trimmed(), q.minute, q.yl});
+                    groups[key].append({q.qsoId, q.call().trimmed(), q.minute, q.yl, q.date.toJulianDay() * 86400 + q.at});
             });
         }
     } else {
         SqliteStatement all = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]), q.[County ID], ")
                                            + clsQSO::DaySql()
                                            + QStringLiteral(", q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
-                                                            "WHERE upper(trim(q.[Operation - His])) = 'M' AND q.[County ID] > 0 AND q.[County ID] < 4000"));
+                                                            "WHERE upper(trim(q.[Operation - His])) = 'M' AND q.[County ID] > 0 AND q.[County ID] <= ?"));
+        all.bindInteger(1, BookFilterRules::LastCountyId);
         while (all.step()) {
-            group(all.value(4).toLongLong(), all.value(5).toString(), all.value(6).toString(), all.value(7).toString(), [&](const QString& key) {
-                if (const std::optional<int> minute = YlomBooks::MinuteOfDay(all.value(2).toString()))
-                    groups[key].append({all.value(0).toLongLong(), all.value(1).toString().trimmed(), *minute, all.value(3).toLongLong() != 0});
+            const QString day = all.value(5).toString();
+            group(all.value(4).toLongLong(), day, all.value(6).toString(), all.value(7).toString(), [&](const QString& key) {
+                if (const std::optional<int> second = TimeOfDayText::secondOf(all.value(2).toString()))
+                    groups[key].append({all.value(0).toLongLong(), all.value(1).toString().trimmed(), *second / 60, all.value(3).toLongLong() != 0,
+                                        QDate::fromString(day, Qt::ISODate).toJulianDay() * 86400 + *second});
             });
         }
     }

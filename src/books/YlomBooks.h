@@ -33,9 +33,29 @@ struct Logged
     QString call;
     int minute = 0; // of the day
     bool yl = false;
+    // Its place in the posting order with the QSO ID: the day's number times 86400 and the second
+    // of its time of day (0 for a time that stands for none).
+    qint64 order = 0;
 };
-// The first pair among the QSOs of one county, date, band and mode (in any order).
+// Whether a comes before b in the posting order.
+inline bool PostedBefore(const Logged& a, const Logged& b)
+{
+    return a.order != b.order ? a.order < b.order : a.qsoId < b.qsoId;
+}
+// The first pair among the QSOs of one county, date, band and mode (in any order): neighbours in
+// time order, one with a YL and one not, at most 10 minutes apart.
 std::optional<Pair> FirstPair(QList<Logged> qsos);
+
+// A county's pair is the one completed first: posted one by one in the posting order, a QSO
+// either completes a pair among the QSOs of its group posted up to it, or the county goes on
+// waiting. The row so entered is kept; a later pair never takes it.
+struct Completed
+{
+    Pair pair;
+    Logged by; // the QSO whose posting completed it
+};
+// The pair of one group's QSOs (in any order) as posting them in the posting order completes it.
+std::optional<Completed> FirstCompletedPair(QList<Logged> qsos);
 
 // The QSOs with mobiles of one county as the pair rule reads them, each day's read once when a
 // pair is first looked for on it: a run of postings that writes no QSO rows (an import's, a
@@ -47,8 +67,9 @@ public:
     CountyMobiles(SqliteDatabase& log, qint64 county);
 
     // The first pair of neighbouring QSOs (in time order) on the date, band (as stored) and
-    // mode, one with a YL and one not, at most 10 minutes apart.
-    std::optional<Pair> FindPair(const QDate& date, const QString& band, const QString& mode);
+    // mode, one with a YL and one not, at most 10 minutes apart, among the QSOs that come up to
+    // the posted one in the posting order (all of them when it is not one of the day's).
+    std::optional<Pair> FindPair(const QDate& date, const QString& band, const QString& mode, qint64 postedQso);
     // A QSO stored in the log since its day was read (a run that writes QSO rows tells each one):
     // its row joins the day's when it is a QSO with a mobile of this county on that day.
     void Stored(qint64 qsoId, const QDate& date);
@@ -71,7 +92,7 @@ private:
 };
 
 // The same, reading the county's QSOs for the one question.
-std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county);
+std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county, qint64 postedQso);
 
 // Inserts the pair as the county's row unless it has one; true when inserted.
 bool EnterPair(SqliteDatabase& log, qint64 county, const Pair& pair);

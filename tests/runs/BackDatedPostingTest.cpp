@@ -136,6 +136,29 @@ const Case Cases[] = {
     {"ADxQsoLoggedLate",
      {{"W2DEF", Ids::VaFairfax, june(15), "12:00", "20", "SSB", "M", "F", Ids::IaOsceola},
       {"KD4XYZ", Ids::DxCounty, june(10), "12:00", "20", "SSB", "M", "F", Ids::IaOsceola}}},
+    // YL/OM: N3GHI is a YL, W2DEF is not. A county's pair is the one completed first, whatever
+    // the band of the YL worked first, and whatever the QSOs stored after it on its day.
+    {"YlOmPairCompletedFirstOnAnotherBand",
+     {{"N3GHI", Ids::VaFairfax, june(15), "07:00", "40"},
+      {"N3GHI", Ids::VaFairfax, june(15), "07:02", "20"},
+      {"W2DEF", Ids::VaFairfax, june(15), "07:04", "20"},
+      {"W2DEF", Ids::VaFairfax, june(15), "07:08", "40"}}},
+    {"YlOmPairsOfTwoBandsLoggedLate",
+     {{"W2DEF", Ids::VaFairfax, june(15), "07:08", "40"},
+      {"W2DEF", Ids::VaFairfax, june(15), "07:04", "20"},
+      {"N3GHI", Ids::VaFairfax, june(15), "07:02", "20"},
+      {"N3GHI", Ids::VaFairfax, june(15), "07:00", "40"}}},
+    {"YlOmAnOmLoggedLateBeforeAPairOfItsBand",
+     {{"N3GHI", Ids::VaFairfax, june(15), "07:00", "40"},
+      {"W2DEF", Ids::VaFairfax, june(15), "07:03", "40"},
+      {"N3GHI", Ids::VaFairfax, june(15), "07:05", "20"},
+      {"W2DEF", Ids::VaFairfax, june(15), "06:58", "20"}}},
+    {"YlOmAPairBrokenByAQsoLoggedLateBetween",
+     {{"N3GHI", Ids::VaFairfax, june(15), "07:00", "20"},
+      {"W2DEF", Ids::VaFairfax, june(15), "07:09", "20"},
+      {"N3GHI", Ids::VaFairfax, june(15), "07:06", "40"},
+      {"W2DEF", Ids::VaFairfax, june(15), "07:07", "40"},
+      {"N3GHI", Ids::VaFairfax, june(15), "07:04", "20"}}},
     {"ScrambledLogOne", scrambled(1, 40)},
     {"ScrambledLogTwo", scrambled(2, 40)},
     {"ScrambledLogThree", scrambled(3, 60)},
@@ -278,6 +301,9 @@ TEST_P(BackDatedPostingTest, EveryBookIsAsRecalculateMakesIt)
     const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
     for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it)
         EXPECT_EQ(posted.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
+    // The YL/OM book recalculated on its own reads the log its own way.
+    ASSERT_TRUE(BookRebuild(session()).RecreateBook(QStringLiteral("YL/OM")));
+    EXPECT_EQ(posted.value(QStringLiteral("YL/OM")), BookSnapshot::Of(db()).value(QStringLiteral("YL/OM"))) << "YL/OM recalculated on its own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, BackDatedPostingTest, ::testing::ValuesIn(Cases), [](const auto& info) { return std::string(info.param.name); });

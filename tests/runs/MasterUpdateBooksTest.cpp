@@ -367,7 +367,8 @@ TEST_P(YlomPairDays, TheFirstPairIsKeptAsRecalculateKeepsIt)
             if (c.secondDayPair)
                 post(106, QStringLiteral("K0OM"), OmId, County, days.at(2), false, QStringLiteral("12:05:00"));
             if (c.earlierYl) {
-                // The first QSO of that day asks for the pair on 40 meters before hers on 20.
+                // A YL worked first that day on 40 meters, whose pair there (with her, 14:00-14:05)
+                // is completed after hers on 20 (12:00-12:05).
                 post(109, QStringLiteral("K0YL"), YlId, County, days.at(2), false, QStringLiteral("09:00:00"), QStringLiteral("40"));
                 post(110, QStringLiteral("W3HMI"), StarId, County, days.at(2), false, QStringLiteral("14:00:00"), QStringLiteral("40"));
                 post(111, QStringLiteral("K0OM"), OmId, County, days.at(2), false, QStringLiteral("14:05:00"), QStringLiteral("40"));
@@ -402,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(Master, YlomPairDays,
                                            PairDays{"LaterPairComesBack", false, true, false, false, 4},
                                            PairDays{"HerSecondDayBeforeALaterPair", false, true, false, true, 3},
                                            PairDays{"HerFirstDayBeforeALaterPair", false, true, true, true, 1},
-                                           PairDays{"AnEarlierYlThatDayAsksForHerLaterPair", false, false, false, true, 5, true}),
+                                           PairDays{"AnEarlierYlThatDayLeavesHerPairCompletedFirst", false, false, false, true, 3, true}),
                          [](const ::testing::TestParamInfo<PairDays>& info) { return std::string(info.param.name); });
 
 // A master with nothing new reposts nothing: no book row moves and no note is left.

@@ -414,6 +414,13 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-02", "10:00:00", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", Ids::VaArlington, Mine},
               {"2020-05-02", "10:05:00", "20", "\xC5\xBF\xC5\xBF" "b", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::VaArlington, Mine}},
              Change::None},
+        // The last County ID of the range pairs as any county does.
+        Case{"YlomAtTheLastCountyId",
+             {QStringLiteral("YL/OM")},
+             {{"2020-05-01", "10:00:00", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", 4000, Mine},
+              {"2020-05-01", "10:05:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", 4000, Mine}},
+             Change::None,
+             {{QStringLiteral("YL/OM"), {bookRow({4000, 1, 2})}}}},
         // A loose time ("9:5") that every rule reads as 09:05: the band change makes the last QSO
         // the YL's OM five minutes on.
         Case{"YlomLooseTimeAfterABandChange",
