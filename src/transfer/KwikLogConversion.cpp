@@ -8,6 +8,7 @@
 
 #include "core/Session.h"
 #include "platform/Clock.h"
+#include "platform/HugePageHeap.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
@@ -40,6 +41,8 @@ constexpr qint64 kRecordsPerRead = 512;
 constexpr int kStagingBatch = 32;
 constexpr int kStagingColumns = 22;
 constexpr int kStagingTexts = 18;
+// The log's page cache (PRAGMA cache_size) fills with the staged rows until a step commits.
+constexpr std::size_t kStagingRoom = std::size_t(32) << 20;
 
 // One value of a staging row as it is bound.
 struct StagedValue {
@@ -497,6 +500,9 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
     m_stagedKeys.reset();
     m_progress.setThinkingCaption(QStringLiteral("Deleting Previous Records"));
     m_progress.StartTimer();
+    // Room in 2 MB pages for the page cache the staged rows fill: a page fault per 4 KB of it
+    // costs more than the rows' inserts.
+    const HugePageHeap room(kStagingRoom);
     try {
         auto keys = std::make_unique<StagedKeys>();
         QsoFieldTexts texts(year, *keys);
@@ -528,9 +534,14 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
             for (QByteArrayView record = file.next(); !record.isEmpty(); record = file.next()) {
                 ++number;
                 if (KwikLogQsoRecord::IsValidQSORecord(record)) {
-                    // The row of KwikLogQsoRecord::row(), its texts made once per distinct field.
+                    // The row of KwikLogQsoRecord::row(), its texts made once per distinct field;
+                    // each column's looked up once for the record, the keys read from the same.
+                    std::array<const QsoFieldTexts::Text*, KwikLogQsoRecord::ColumnCount> got{};
                     const auto text = [&](Column c) -> const QsoFieldTexts::Text& {
-                        return texts.of(c, KwikLogQsoRecord::columnBytes(record, c, scratch));
+                        const QsoFieldTexts::Text*& t = got[size_t(c)];
+                        if (!t)
+                            t = &texts.of(c, KwikLogQsoRecord::columnBytes(record, c, scratch));
+                        return *t;
                     };
                     StagedValues& row = insert.next();
                     row[0] = StagedValue::number(++m_recordId);
@@ -732,6 +743,7 @@ KwikLogConversion::StepResult KwikLogConversion::convertStates(const QStringList
     m_progress.setTaskCaption(QStringLiteral("Converting:"));
     m_progress.setCountCaption(QStringLiteral("Record Count:"));
     m_progress.StartTimer();
+    const HugePageHeap room(kStagingRoom);
     try {
         const QVariant largest = db.scalar(QStringLiteral("SELECT max([Record ID]) FROM [Temp - QSOs]"));
         m_recordId = largest.isNull() ? 0 : largest.toLongLong();
