@@ -500,6 +500,42 @@ TEST(ContestGridTest, LoadedRowsAreTimedAsTheirTimeTextReads)
     }
 }
 
+// A loaded row shows its stored frequency with four decimals as the number it reads as, or the
+// stored text when it reads as none; a row of a loaded list shows what the record's row shows.
+TEST(ContestGridTest, LoadedRowsShowTheirFrequencyWithFourDecimals)
+{
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"14.036", "14.0360"},   {"7", "7.0000"},           {"0.5", "0.5000"},      {" 3.5 ", "3.5000"},         {"0", "0.0000"},
+        {"7.2000", "7.2000"},    {"014.036", "14.0360"},    {"00.5", "0.5000"},     {"7.00001", "7.0000"},       {"7.99999", "8.0000"},
+        {".5", "0.5000"},        {"-7.1", "-7.1000"},       {"1e1", "10.0000"},     {"123456789.1234", "123456789.1234"},
+        {"1234567890.5", "1234567890.5000"},                {"14.036 MHz", "14.036 MHz"}, {"1.2.3", "1.2.3"},      {"", ""},
+    };
+    colQSO list;
+    clsQSO qso;
+    qso.setLogDate(QDate(2026, 3, 1));
+    qso.setLogTime(QStringLiteral("09:05"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        qso.setQSOID(list.Count() + 1);
+        qso.setFrequency(QString::fromUtf8(c.stored));
+        clsLogGrid grid;
+        grid.AddLoadedRow(qso);
+        EXPECT_EQ(grid.text(0, clsLogGrid::ColFrequency), QString::fromUtf8(c.shown));
+        list.Add(qso);
+    }
+    clsLogGrid loaded;
+    loaded.AddLoadedRows(list);
+    ASSERT_EQ(loaded.rowCount(), int(std::size(cases)));
+    for (int i = 0; i < loaded.rowCount(); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_EQ(loaded.text(i, clsLogGrid::ColFrequency), QString::fromUtf8(cases[i].shown));
+    }
+}
+
 // Each kind of row shows its cells under their headers: a loaded and a posted row their QSO's
 // values and numbers, an entry row its fields without a date, time or QSO ID, an empty row
 // nothing until post-run logging times it.
