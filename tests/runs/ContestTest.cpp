@@ -288,6 +288,30 @@ TEST_F(ContestTest, TheCountyListSpellsByTheOptionAndCutsAtSixteen)
     EXPECT_TRUE(workedOn(QStringLiteral("VA")).isEmpty());
 }
 
+// Counties whose stored State IDs change from row to row, in case or spacing only or to another
+// state, each land in their own state's list in stored order.
+TEST_F(ContestTest, EachCountyOfTheListLandsInItsOwnStatesList)
+{
+    const auto ids = [&](const QString& state) {
+        QList<qint64> listed;
+        for (const clsContestCounty& county : *contest.StateCounties(state))
+            listed << county.CountyID();
+        return listed;
+    };
+    const QList<qint64> va = ids(QStringLiteral("VA")), ia = ids(QStringLiteral("IA")), in = ids(QStringLiteral("IN"));
+    session().commonDb().exec(QStringLiteral("INSERT INTO [List of Counties] ([County ID], [State ID], [County]) VALUES "
+                                             "(3991, 'va', 'One'), (3992, 'IA', 'Two'), (3999, 'IN', 'Nine'), (3993, ' VA', 'Three'),"
+                                             "(3994, 'VA', 'Four'), (3995, 'ZZ', 'Five'), (3996, 'ia ', 'Six'), (3997, 'IA', 'Seven'),"
+                                             "(3998, 'va', 'Eight')"));
+    contest.LoadCounties(session());
+    EXPECT_EQ(ids(QStringLiteral("VA")), va + QList<qint64>({3991, 3993, 3994, 3998}));
+    EXPECT_EQ(ids(QStringLiteral("IA")), ia + QList<qint64>({3992, 3996, 3997}));
+    EXPECT_EQ(ids(QStringLiteral("IN")), in + QList<qint64>({3999}));
+    for (const clsContestCounty& county : *contest.StateCounties(QStringLiteral("IA"))) {
+        EXPECT_EQ(county.StateID(), QStringLiteral("IA"));
+    }
+}
+
 TEST(ContestCountiesTest, KeysIgnoreCaseAndAreFiledOnce)
 {
     colContestCounties list;
