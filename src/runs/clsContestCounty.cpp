@@ -32,6 +32,9 @@ clsContestCounty::clsContestCounty(const clsContestCounty& other)
     *this = other;
 }
 
+clsContestCounty::clsContestCounty(clsContestCounty&& other) noexcept = default;
+clsContestCounty& clsContestCounty::operator=(clsContestCounty&& other) noexcept = default;
+
 clsContestCounty& clsContestCounty::operator=(const clsContestCounty& other)
 {
     if (this == &other)
