@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 // The state lists and the counties counted so far. The counted set is kept apart from the worked
 // marks: the team mate's contacts mark counties on the list but do not score for the user.
@@ -30,6 +31,9 @@ clsContestCounty::clsContestCounty(const clsContestCounty& other)
 {
     *this = other;
 }
+
+clsContestCounty::clsContestCounty(clsContestCounty&& other) noexcept = default;
+clsContestCounty& clsContestCounty::operator=(clsContestCounty&& other) noexcept = default;
 
 clsContestCounty& clsContestCounty::operator=(const clsContestCounty& other)
 {
@@ -108,13 +112,22 @@ void clsContestCounty::LoadCounties(Session& session)
     SqliteStatement s = session.logDb().prepare(
         QStringLiteral("SELECT [State ID], [County], [Abbreviation - 3 Character], [Abbreviation - 4 Character], "
                        "[Abbreviation - 5 Character], [County ID] FROM [List Of Counties] WHERE [County ID] IS NOT NULL"));
+    // A state's counties come together: a run of rows with one stored State ID finds its state's
+    // list once.
+    std::optional<QString> runState;
+    QString state;
+    colContestCounties* list = nullptr;
     while (s.step()) {
         const ListedCounty* county = AddListedCounty(m_contest->listed, s, 5, 0, 1);
         if (!county)
             continue;
-        const QString state = county->state.trimmed().toUpper();
-        const auto list = m_contest->states.find(state);
-        if (list == m_contest->states.end())
+        if (!runState || *runState != county->state) {
+            runState = county->state;
+            state = county->state.trimmed().toUpper();
+            const auto found = m_contest->states.find(state);
+            list = found == m_contest->states.end() ? nullptr : &*found;
+        }
+        if (!list)
             continue;
         const qint64 id = county->id;
         const QString key = QString::number(id);

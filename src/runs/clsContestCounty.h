@@ -35,6 +35,9 @@ public:
     ~clsContestCounty();
     clsContestCounty(const clsContestCounty& other);
     clsContestCounty& operator=(const clsContestCounty& other);
+    // Moved as the lists grow, without copying the texts.
+    clsContestCounty(clsContestCounty&& other) noexcept;
+    clsContestCounty& operator=(clsContestCounty&& other) noexcept;
 
     // The 50 states that have a list; any other State ID (DC, DX, XX, ...) is passed over.
     static const QStringList& ContestStates();

@@ -7,14 +7,40 @@
 
 #include <QHash>
 #include <algorithm>
+#include <deque>
+#include <vector>
 
 namespace {
 
+// A plain decimal of at most nine whole digits (no leading zero) and four decimals, written as
+// four decimals without reading it as a number: a double holds such a value far closer than the
+// fourth decimal's half, so reading and writing it back gives these digits. Empty for any other.
+QString plainFourDecimals(const QString& text)
+{
+    const auto digit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const qsizetype whole = point < 0 ? text.size() : point;
+    const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
+    if (whole < 1 || whole > 9 || (whole > 1 && text.at(0) == QLatin1Char('0')) || (point >= 0 && (decimals < 1 || decimals > 4)))
+        return {};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i != point && !digit(text.at(i)))
+            return {};
+    }
+    QString shown = text;
+    if (point < 0)
+        shown += QLatin1Char('.');
+    return shown + QString(4 - decimals, QLatin1Char('0'));
+}
+
 QString frequencyText(const QString& stored)
 {
+    const QString trimmed = stored.trimmed();
+    if (QString plain = plainFourDecimals(trimmed); !plain.isEmpty())
+        return plain;
     bool ok = false;
-    const double mhz = stored.trimmed().toDouble(&ok);
-    return ok ? QString::number(mhz, 'f', 4) : stored.trimmed();
+    const double mhz = trimmed.toDouble(&ok);
+    return ok ? QString::number(mhz, 'f', 4) : trimmed;
 }
 
 QString timeText(const QString& stored)
@@ -213,17 +239,25 @@ template <typename Made>
 class MadeOfText
 {
 public:
+    explicit MadeOfText(const colQSO& list)
+        : m_slots(list.textCount(), 0)
+    {
+    }
+
     template <typename Make>
     const Made& get(quint32 number, Make make)
     {
-        auto made = m_made.constFind(number);
-        if (made == m_made.constEnd())
-            made = m_made.insert(number, make());
-        return *made;
+        quint32& slot = m_slots[number];
+        if (slot == 0) {
+            m_made.push_back(make());
+            slot = quint32(m_made.size());
+        }
+        return m_made[slot - 1];
     }
 
 private:
-    QHash<quint32, Made> m_made;
+    std::vector<quint32> m_slots; // by text number: 0 for not made yet, else the made value's place + 1
+    std::deque<Made> m_made;      // a deque: what was handed out stays in its place
 };
 
 } // namespace
@@ -232,9 +266,9 @@ void clsLogGrid::AddLoadedRows(const colQSO& list)
 {
     // A year's rows repeat their days, times, frequencies and places: what a row makes of a
     // stored text or a day is made once and shared.
-    MadeOfText<QString> trimmed, frequencies;
-    MadeOfText<std::pair<QString, QTime>> times;
-    MadeOfText<std::pair<bool, QString>> bigRigs;
+    MadeOfText<QString> trimmed(list), frequencies(list);
+    MadeOfText<std::pair<QString, QTime>> times(list);
+    MadeOfText<std::pair<bool, QString>> bigRigs(list);
     QHash<qint32, QString> days;
     m_rows.reserve(m_rows.size() + list.Count());
     for (int i = 0; i < list.Count(); ++i) {

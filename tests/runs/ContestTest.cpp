@@ -288,6 +288,30 @@ TEST_F(ContestTest, TheCountyListSpellsByTheOptionAndCutsAtSixteen)
     EXPECT_TRUE(workedOn(QStringLiteral("VA")).isEmpty());
 }
 
+// Counties whose stored State IDs change from row to row, in case or spacing only or to another
+// state, each land in their own state's list in stored order.
+TEST_F(ContestTest, EachCountyOfTheListLandsInItsOwnStatesList)
+{
+    const auto ids = [&](const QString& state) {
+        QList<qint64> listed;
+        for (const clsContestCounty& county : *contest.StateCounties(state))
+            listed << county.CountyID();
+        return listed;
+    };
+    const QList<qint64> va = ids(QStringLiteral("VA")), ia = ids(QStringLiteral("IA")), in = ids(QStringLiteral("IN"));
+    session().commonDb().exec(QStringLiteral("INSERT INTO [List of Counties] ([County ID], [State ID], [County]) VALUES "
+                                             "(3991, 'va', 'One'), (3992, 'IA', 'Two'), (3999, 'IN', 'Nine'), (3993, ' VA', 'Three'),"
+                                             "(3994, 'VA', 'Four'), (3995, 'ZZ', 'Five'), (3996, 'ia ', 'Six'), (3997, 'IA', 'Seven'),"
+                                             "(3998, 'va', 'Eight')"));
+    contest.LoadCounties(session());
+    EXPECT_EQ(ids(QStringLiteral("VA")), va + QList<qint64>({3991, 3993, 3994, 3998}));
+    EXPECT_EQ(ids(QStringLiteral("IA")), ia + QList<qint64>({3992, 3996, 3997}));
+    EXPECT_EQ(ids(QStringLiteral("IN")), in + QList<qint64>({3999}));
+    for (const clsContestCounty& county : *contest.StateCounties(QStringLiteral("IA"))) {
+        EXPECT_EQ(county.StateID(), QStringLiteral("IA"));
+    }
+}
+
 TEST(ContestCountiesTest, KeysIgnoreCaseAndAreFiledOnce)
 {
     colContestCounties list;
@@ -497,6 +521,42 @@ TEST(ContestGridTest, LoadedRowsAreTimedAsTheirTimeTextReads)
         EXPECT_EQ(grid.row(0).at, QDateTime(QDate(2026, 3, 1), c.time, Qt::UTC));
         EXPECT_EQ(grid.row(0).at, QDateTime(QDate(2026, 3, 1), QTime::fromString(text, QStringLiteral("HH:mm")), Qt::UTC))
             << "as the format reads " << text.toStdString();
+    }
+}
+
+// A loaded row shows its stored frequency with four decimals as the number it reads as, or the
+// stored text when it reads as none; a row of a loaded list shows what the record's row shows.
+TEST(ContestGridTest, LoadedRowsShowTheirFrequencyWithFourDecimals)
+{
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"14.036", "14.0360"},   {"7", "7.0000"},           {"0.5", "0.5000"},      {" 3.5 ", "3.5000"},         {"0", "0.0000"},
+        {"7.2000", "7.2000"},    {"014.036", "14.0360"},    {"00.5", "0.5000"},     {"7.00001", "7.0000"},       {"7.99999", "8.0000"},
+        {".5", "0.5000"},        {"-7.1", "-7.1000"},       {"1e1", "10.0000"},     {"123456789.1234", "123456789.1234"},
+        {"1234567890.5", "1234567890.5000"},                {"14.036 MHz", "14.036 MHz"}, {"1.2.3", "1.2.3"},      {"", ""},
+    };
+    colQSO list;
+    clsQSO qso;
+    qso.setLogDate(QDate(2026, 3, 1));
+    qso.setLogTime(QStringLiteral("09:05"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        qso.setQSOID(list.Count() + 1);
+        qso.setFrequency(QString::fromUtf8(c.stored));
+        clsLogGrid grid;
+        grid.AddLoadedRow(qso);
+        EXPECT_EQ(grid.text(0, clsLogGrid::ColFrequency), QString::fromUtf8(c.shown));
+        list.Add(qso);
+    }
+    clsLogGrid loaded;
+    loaded.AddLoadedRows(list);
+    ASSERT_EQ(loaded.rowCount(), int(std::size(cases)));
+    for (int i = 0; i < loaded.rowCount(); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_EQ(loaded.text(i, clsLogGrid::ColFrequency), QString::fromUtf8(cases[i].shown));
     }
 }
 
