@@ -121,6 +121,7 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
     }
     Run run;
     run.options = &options;
+    bool syncsChained = false;
     m_session.errorHandler().setMessageUserError(QString());
     try {
         for (run.entryIndex = 0; run.entryIndex < entries.size(); ++run.entryIndex) {
@@ -142,6 +143,19 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
                                          .arg(mateCall, QDir::toNativeSeparators(m_session.logPath(mateCall)))
                                          .toStdString());
 
+        // With both logs in one folder, each commit there leaves the folder's sync to the next
+        // one, which syncs it as it makes its journal, before it writes: his commit is followed
+        // by mine, and mine by the clearing of the records, which ends with the folder synced (or
+        // by a sync of the folder when there are none). A crash before then takes back his
+        // commit with mine, or mine alone, never his alone. The levels are back when the
+        // transactions have ended.
+        std::optional<SqliteDatabase::FolderSyncLeftOut> hisFolderSyncLeft;
+        std::optional<SqliteDatabase::FolderSyncLeftOut> myFolderSyncLeft;
+        if (forTeamMate && TeamPostingRecovery::ShareFolder(m_session.logDb(mateCall), m_session.logDb())) {
+            syncsChained = true;
+            hisFolderSyncLeft.emplace(m_session.logDb(mateCall));
+            myFolderSyncLeft.emplace(m_session.logDb());
+        }
         // The user's log holds the directory (the shared database is attached to it) and his
         // QSOs; the team mate's log is a connection of its own with its own transaction.
         Transaction mine(m_session.logDb());
@@ -245,6 +259,8 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
 
     if (!run.record.token.isEmpty())
         clearRecords(run.record, mateCall);
+    else if (syncsChained)
+        TeamPostingRecovery::SyncFolderOf(m_session.logDb());
     if (m_recent) {
         for (const QStringList& row : std::as_const(run.recentRows))
             m_recent->AppendRow(row);
@@ -463,7 +479,8 @@ void FixedEntryPosting::undoTeamMate(Run& run, const QString& mateCall)
 void FixedEntryPosting::clearRecords(const TeamPostingRecovery::Posting& record, const QString& mateCall)
 {
     // Both logs are committed; the records only matter to a crash before this. His go first, so
-    // one left over here is a mark without pending rows, which the next sign-in clears too.
+    // one left over here is a mark without pending rows, which the next sign-in clears too. It
+    // ends with my folder synced, failing or not, which my commit may have left to it.
     try {
         TeamPostingRecovery::ClearWritten(m_session.logDb(mateCall), m_session.logDb(), record);
     } catch (const std::exception&) {

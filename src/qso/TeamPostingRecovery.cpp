@@ -8,6 +8,7 @@
 #include "qso/LoggingState.h"
 #include "qso/clsQSO.h"
 #include "platform/DatabaseFileCheck.h"
+#include "platform/DurableFile.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
@@ -217,20 +218,29 @@ void TeamPostingRecovery::WriteMark(SqliteDatabase& posterLog, const Posting& po
 namespace {
 
 // The posting's rows of the tables named, in a transaction of their own; with folderSynced
-// false its commit leaves the folder unsynced (see ClearWritten).
-void clearTables(SqliteDatabase& log, const QString& token, bool pending, bool bookRows, bool folderSynced = true)
+// false its commit leaves the folder unsynced (see ClearWritten). The rows deleted.
+int clearTables(SqliteDatabase& log, const QString& token, bool pending, bool bookRows, bool folderSynced = true)
 {
     if (!pending && !bookRows)
-        return;
+        return 0;
     std::optional<SqliteDatabase::FolderSyncLeftOut> unsyncedFolder;
     if (!folderSynced)
         unsyncedFolder.emplace(log);
     Transaction tx(log);
+    int deleted = 0;
     if (pending)
-        log.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] = ?").arg(Table), {token});
+        deleted += log.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] = ?").arg(Table), {token});
     if (bookRows)
-        log.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] = ?").arg(BookRowsTable), {token});
+        deleted += log.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] = ?").arg(BookRowsTable), {token});
     tx.commit();
+    return deleted;
+}
+
+// The folder of the log's file as SQLite names it (links followed), where its journal is made.
+QString folderOf(const SqliteDatabase& log)
+{
+    const QString file = log.attachedPath(QStringLiteral("main"));
+    return file.isEmpty() ? QString() : QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath();
 }
 
 } // namespace
@@ -248,11 +258,36 @@ void TeamPostingRecovery::ClearWritten(SqliteDatabase& mateLog, SqliteDatabase& 
     // back beside my mark, and the next sign-in clears both. Mine comes after and syncs the
     // folder the two logs share, so once my mark is gone for good his rows are too: pending rows
     // never come back without their mark. Logs in two folders get a synced commit each.
-    const auto folderOf = [](const SqliteDatabase& log) { return QFileInfo(QFileInfo(log.path()).absolutePath()).canonicalFilePath(); };
-    const QString mateFolder = folderOf(mateLog);
-    const bool sharedFolder = !mateFolder.isEmpty() && mateFolder == folderOf(posterLog);
-    clearTables(mateLog, posting.token, true, posting.booksSaved || !posting.qsoRows.isEmpty(), !sharedFolder);
-    clearTables(posterLog, posting.token, true, false);
+    const bool sharedFolder = ShareFolder(mateLog, posterLog);
+    // A commit that deletes rows syncs its log's folder as it makes its journal, and mine syncs
+    // it again once its journal is gone; without such a commit here, the folder is synced apart.
+    bool mineSynced = false;
+    const auto syncMine = [&] {
+        if (!mineSynced)
+            SyncFolderOf(posterLog);
+    };
+    try {
+        if (clearTables(mateLog, posting.token, true, posting.booksSaved || !posting.qsoRows.isEmpty(), !sharedFolder) > 0 && sharedFolder)
+            mineSynced = true;
+        if (clearTables(posterLog, posting.token, true, false) > 0)
+            mineSynced = true;
+    } catch (...) {
+        syncMine();
+        throw;
+    }
+    syncMine();
+}
+
+bool TeamPostingRecovery::ShareFolder(const SqliteDatabase& first, const SqliteDatabase& second)
+{
+    const QString folder = folderOf(first);
+    return !folder.isEmpty() && folder == folderOf(second);
+}
+
+void TeamPostingRecovery::SyncFolderOf(const SqliteDatabase& log)
+{
+    if (const QString folder = folderOf(log); !folder.isEmpty())
+        DurableFile::syncFolder(folder);
 }
 
 void TeamPostingRecovery::Undo(const QString& token, const QList<QPair<qint64, qint64>>& qsos)

@@ -72,8 +72,17 @@ public:
     static void Clear(SqliteDatabase& log, const QString& token);
     // The same for a posting whose records were just written and committed in both logs (the
     // tables WritePending and WriteMark wrote are known to be there): his log first, then mine.
-    // With both logs in one folder, his commit leaves the folder's sync to mine.
+    // With both logs in one folder, his commit leaves the folder's sync to mine. Ends with the
+    // folder of my log synced, also when it fails, so a commit of my log made just before it may
+    // leave that sync to it.
     static void ClearWritten(SqliteDatabase& mateLog, SqliteDatabase& posterLog, const Posting& posting);
+    // Whether the two logs lie in one folder. A commit that writes makes its journal beside its
+    // log and syncs the folder before it changes the log, so there a commit of one log that
+    // leaves the folder unsynced lasts once a commit of the other begins writing.
+    static bool ShareFolder(const SqliteDatabase& first, const SqliteDatabase& second);
+    // Syncs the folder a log's journal is made in, so that a journal a commit deleted without
+    // syncing the folder stays deleted.
+    static void SyncFolderOf(const SqliteDatabase& log);
 
     // Takes a posting back from the current call's log: its QSOs with their flags, problems,
     // cards and book credits, and its pending rows, in one transaction; the QSOs it changed get

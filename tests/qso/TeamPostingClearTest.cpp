@@ -5,6 +5,7 @@
 #include "qso/TeamPostingRecovery.h"
 #include "platform/SqliteDatabase.h"
 #include "support/FileDeleteWatch.h"
+#include "support/FolderSyncRecorder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +75,29 @@ TEST_P(TeamPostingClearTest, HisRecordsGoFirstAndMineEndWithTheFolderSynced)
     }
     EXPECT_EQ(order, (QStringList{QStringLiteral("his"), QStringLiteral("mine")}));
     EXPECT_EQ(synced, (QList<bool>{c.hisFolderSynced, true}));
+}
+
+// A commit of my log just before the clearing may have left the folder's sync to it: with no
+// records left to clear (no commit to sync the folder), the folder is synced all the same.
+TEST(TeamPostingClear, EndsWithMyFolderSyncedWhenNothingIsLeftToClear)
+{
+    QTemporaryDir dir;
+    TeamPostingRecovery::Posting posting;
+    posting.token = QStringLiteral("token");
+    posting.postedBy = QStringLiteral("K1ABC");
+    posting.postedFor = QStringLiteral("W1A");
+    posting.qsos = {{7, 1204}};
+    posting.booksSaved = true;
+    SqliteDatabase his(dir.filePath(QStringLiteral("County Hunter - W1A.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+    SqliteDatabase mine(dir.filePath(QStringLiteral("County Hunter - K1ABC.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+    TeamPostingRecovery::WritePending(his, posting);
+    TeamPostingRecovery::WriteMark(mine, posting);
+    TeamPostingRecovery::Clear(his, posting.token);
+    TeamPostingRecovery::Clear(mine, posting.token);
+
+    FolderSyncRecorder syncs;
+    TeamPostingRecovery::ClearWritten(his, mine, posting);
+    EXPECT_EQ(syncs.folders, QStringList{QFileInfo(dir.path()).canonicalFilePath()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Logs, TeamPostingClearTest,
