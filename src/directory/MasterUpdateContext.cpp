@@ -333,12 +333,16 @@ bool MasterUpdateContext::refillChangedRows(const QString& table, const MasterRo
         quoted << SchemaNames::QuoteColumnName(name);
     for (const QString& name : inserter.sharedOnly)
         quoted << SchemaNames::QuoteColumnName(name);
+    // The keys of each side one after another in one array, a row's key a part of it: a row
+    // costs no allocation of its own.
     struct Stored
     {
         qint64 rowid;
-        QByteArray key;
+        qsizetype from;
+        qsizetype size;
     };
     std::vector<Stored> rows;
+    QByteArray storedKeys;
     qint64 lastStaying = std::numeric_limits<qint64>::min();
     {
         SqliteStatement st = m_log->prepare(QStringLiteral("SELECT rowid, %1, %2 FROM %3 ORDER BY rowid")
@@ -351,35 +355,43 @@ bool MasterUpdateContext::refillChangedRows(const QString& table, const MasterRo
                 lastStaying = rowid;
                 continue;
             }
-            QByteArray key;
+            const qsizetype start = storedKeys.size();
             for (int c = 0; c < written; ++c)
-                appendValue(key, st.value(2 + c));
+                appendValue(storedKeys, st.value(2 + c));
             // A field the copy leaves empty that holds a value: no source row is this row.
             for (int c = written; c < int(quoted.size()); ++c) {
                 if (!st.value(2 + c).isNull()) {
-                    key += "#" + QByteArray::number(rowid);
+                    storedKeys += "#" + QByteArray::number(rowid);
                     break;
                 }
             }
-            rows.push_back({rowid, key});
+            rows.push_back({rowid, start, storedKeys.size() - start});
         }
     }
-    std::vector<QByteArray> wanted;
-    wanted.reserve(source.rows.size());
+    std::vector<std::pair<qsizetype, qsizetype>> wantedParts;
+    wantedParts.reserve(source.rows.size());
+    QByteArray wantedKeys;
     for (const QVector<QVariant>& values : source.rows) {
-        QByteArray key;
+        const qsizetype start = wantedKeys.size();
         for (int from : std::as_const(inserter.sourceColumns))
-            appendValue(key, values.at(from));
-        wanted.push_back(std::move(key));
+            appendValue(wantedKeys, values.at(from));
+        wantedParts.emplace_back(start, wantedKeys.size() - start);
     }
+    const auto storedKey = [&](size_t r) { return QByteArrayView(storedKeys.constData() + rows[r].from, rows[r].size); };
+    std::vector<QByteArrayView> wanted;
+    wanted.reserve(wantedParts.size());
+    for (const auto& [from, size] : wantedParts)
+        wanted.emplace_back(wantedKeys.constData() + from, size);
 
     // The stored rows and the source's side by side, each in its order, with what is left of
     // each row on either side.
-    QHash<QByteArray, int> storedLeft;
-    QHash<QByteArray, int> wantedLeft;
-    for (const Stored& r : rows)
-        ++storedLeft[r.key];
-    for (const QByteArray& key : wanted)
+    QHash<QByteArrayView, int> storedLeft;
+    QHash<QByteArrayView, int> wantedLeft;
+    storedLeft.reserve(qsizetype(rows.size()));
+    wantedLeft.reserve(qsizetype(wanted.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+        ++storedLeft[storedKey(r)];
+    for (const QByteArrayView& key : wanted)
         ++wantedLeft[key];
     std::vector<qint64> deletes;
     std::vector<std::pair<qint64, int>> rewrites;
@@ -388,8 +400,8 @@ bool MasterUpdateContext::refillChangedRows(const QString& table, const MasterRo
     int m = 0;
     const int count = int(wanted.size());
     while (i < rows.size() && m < count) {
-        const QByteArray& stored = rows[i].key;
-        const QByteArray& key = wanted[size_t(m)];
+        const QByteArrayView stored = storedKey(i);
+        const QByteArrayView key = wanted[size_t(m)];
         if (stored == key) {
             firstKept = std::min(firstKept, rows[i].rowid);
             --storedLeft[stored];
