@@ -10,6 +10,7 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
 #include "platform/SqliteStatement.h"
+#include "platform/Transaction.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -221,6 +222,9 @@ const QVector<QVariant>& Merge::masterRow(int m)
 void Merge::run()
 {
     m_ctx.currentTable = Table;
+    // The master is read in one transaction of its own: a station's row read again during the
+    // walk takes no lock of the file each time.
+    Transaction masterRead(m_ctx.master());
     if (m_ctx.masterHasTable(Table) && !readMasterKeys())
         readMasterWhole();
     if (m_ids.isEmpty() || m_idColumn < 0) {
@@ -263,6 +267,7 @@ void Merge::run()
         m_ctx.countRow(++counter);
         m_ctx.pollCancel();
     }
+    masterRead.commit();
 }
 
 void Merge::updateRowFromMaster(int m, qint64 rowid)
