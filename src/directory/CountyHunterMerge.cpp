@@ -5,11 +5,17 @@
 #include "directory/SharedTableRefills.h"
 #include "directory/StationCallText.h"
 #include "platform/RecordSet.h"
+#include "core/MasterRowLimits.h"
+#include "core/SchemaNames.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
 #include "platform/SqliteStatement.h"
+#include "platform/Transaction.h"
 
 #include <QDateTime>
 #include <QSet>
+#include <optional>
+#include <sqlite3.h>
 
 namespace CountyHunterMerge {
 
@@ -113,15 +119,19 @@ public:
     void run();
 
 private:
+    bool readMasterKeys();
+    void readMasterWhole();
+    // The master's row m, whole: read when first asked for.
+    const QVector<QVariant>& masterRow(int m);
     void updateRowFromMaster(int m, qint64 rowid);
     void addMasterCountyHunter(int m);
     void dropCountyHunter(const WalkRow& row);
-    QString masterText(int m, const QString& field) const
+    QString masterText(int m, const QString& field)
     {
         const int c = m_master.column(field);
-        return c < 0 ? QString() : m_master.rows.at(m).at(c).toString();
+        return c < 0 ? QString() : masterRow(m).at(c).toString();
     }
-    qint64 masterId(int m) const { return m_master.rows.at(m).at(m_idColumn).toLongLong(); }
+    qint64 masterId(int m) const { return m_ids.at(m); }
     bool isReassignedHolder(qint64 callId) const
     {
         return m_ctx.log()
@@ -133,23 +143,96 @@ private:
     }
 
     MasterUpdateContext& m_ctx;
+    // The master's rows in Call ID order; a row is empty until masterRow reads it.
     MasterRows m_master;
     int m_idColumn = -1;
+    // Of each master row: its Call ID, its date of last update and where the master keeps it.
+    QVector<qint64> m_ids;
+    QVector<QVariant> m_dates;
+    QVector<qint64> m_rowids;
+    std::optional<SqliteStatement> m_rowRead;
     QSet<qint64> m_masterIds;
 };
+
+// Most master stations are the shared ones as they stand: only the Call ID and date of last
+// update of each are read at first, and the whole row of those the walk writes. False (nothing
+// read) when the master's table cannot be read by row: then it is read whole.
+bool Merge::readMasterKeys()
+{
+    SqliteDatabase& master = m_ctx.master();
+    const QString table = SchemaNames::QuoteTableName(Table);
+    try {
+        m_rowRead.emplace(master.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(table)));
+    } catch (const SqliteError&) {
+        return false; // a table without rowids
+    }
+    for (int i = 0; i < m_rowRead->columnCount(); ++i)
+        m_master.columns << m_rowRead->columnName(i);
+    m_idColumn = m_master.column(CallId);
+    const int dateColumn = m_master.column(QStringLiteral("Date of Last Update"));
+    // A column of its own under the name would stand for the rowid.
+    if (m_idColumn < 0 || m_master.column(QStringLiteral("rowid")) >= 0) {
+        m_rowRead.reset();
+        m_master = MasterRows();
+        return false;
+    }
+    SqliteStatement keys = master.prepare(QStringLiteral("SELECT rowid, [Call ID], %1 FROM %2 ORDER BY CAST([Call ID] AS INTEGER), rowid")
+                                              .arg(dateColumn < 0 ? QStringLiteral("NULL") : QStringLiteral("[Date of Last Update]"), table));
+    const qint64 limit = MasterRowLimits::limitOf(Table);
+    while (keys.step()) {
+        if (m_ids.size() >= limit)
+            throw SqliteError(SQLITE_TOOBIG, MasterRowLimits::refusedText(Table));
+        m_rowids.append(keys.integer(0));
+        m_ids.append(keys.value(1).toLongLong());
+        m_dates.append(keys.value(2));
+    }
+    m_master.rows.resize(m_ids.size());
+    return true;
+}
+
+void Merge::readMasterWhole()
+{
+    m_master = m_ctx.readMaster(Table, QStringLiteral("ORDER BY CAST([Call ID] AS INTEGER)"));
+    m_idColumn = m_master.column(CallId);
+    if (m_idColumn < 0)
+        return;
+    const int dateColumn = m_master.column(QStringLiteral("Date of Last Update"));
+    for (const auto& row : std::as_const(m_master.rows)) {
+        m_ids.append(row.at(m_idColumn).toLongLong());
+        m_dates.append(dateColumn < 0 ? QVariant() : row.at(dateColumn));
+    }
+}
+
+const QVector<QVariant>& Merge::masterRow(int m)
+{
+    QVector<QVariant>& row = m_master.rows[m];
+    if (row.isEmpty()) {
+        m_rowRead->bindAll({m_rowids.at(m)});
+        if (!m_rowRead->step())
+            throw SqliteError(SQLITE_CORRUPT, QStringLiteral("a row of the master's [County Hunters] could not be read again"));
+        const int columns = m_rowRead->columnCount();
+        row.resize(columns);
+        for (int i = 0; i < columns; ++i)
+            row[i] = m_rowRead->value(i);
+        m_rowRead->reset();
+    }
+    return row;
+}
 
 void Merge::run()
 {
     m_ctx.currentTable = Table;
-    if (m_ctx.masterHasTable(Table))
-        m_master = m_ctx.readMaster(Table, QStringLiteral("ORDER BY CAST([Call ID] AS INTEGER)"));
-    m_idColumn = m_master.column(CallId);
-    if (m_master.rows.isEmpty() || m_idColumn < 0) {
+    // The master is read in one transaction of its own: a station's row read again during the
+    // walk takes no lock of the file each time.
+    Transaction masterRead(m_ctx.master());
+    if (m_ctx.masterHasTable(Table) && !readMasterKeys())
+        readMasterWhole();
+    if (m_ids.isEmpty() || m_idColumn < 0) {
         m_ctx.keep(Table);
         return;
     }
-    for (const auto& row : m_master.rows)
-        m_masterIds.insert(row.at(m_idColumn).toLongLong());
+    for (qint64 id : std::as_const(m_ids))
+        m_masterIds.insert(id);
 
     QVector<WalkRow> walk;
     {
@@ -159,7 +242,6 @@ void Merge::run()
             walk.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2)});
     }
     m_ctx.startTable(Table, m_master.rows.size());
-    const int dateColumn = m_master.column(QStringLiteral("Date of Last Update"));
     qint64 counter = 0;
     int w = 0;
     for (int m = 0; m < m_master.rows.size();) {
@@ -167,10 +249,11 @@ void Merge::run()
             ++w;
         const qint64 id = masterId(m);
         if (w >= walk.size()) {
+            masterRow(m);
             m_ctx.copyRow(Table, m_master, m);
             ++m;
         } else if (id == walk.at(w).callId) {
-            if (newerInMaster(dateColumn < 0 ? QVariant() : m_master.rows.at(m).at(dateColumn), walk.at(w).lastUpdate))
+            if (newerInMaster(m_dates.at(m), walk.at(w).lastUpdate))
                 updateRowFromMaster(m, walk.at(w).rowid);
             ++m;
             ++w;
@@ -184,10 +267,12 @@ void Merge::run()
         m_ctx.countRow(++counter);
         m_ctx.pollCancel();
     }
+    masterRead.commit();
 }
 
 void Merge::updateRowFromMaster(int m, qint64 rowid)
 {
+    masterRow(m);
     const QString masterCall = StationCallText::read(masterText(m, QStringLiteral("Current Call")));
     const QString sharedCall = StationCallText::read(m_ctx.log().scalar(QStringLiteral("SELECT [Current Call] FROM %1 WHERE rowid = ?").arg(ch()), {rowid}).toString());
     if (masterCall.compare(QLatin1String("YARROWEN"), Qt::CaseInsensitive) == 0)
@@ -218,6 +303,7 @@ void Merge::addMasterCountyHunter(int m)
     const auto holder = stationHolding(m_ctx, masterText(m, QStringLiteral("Current Call")));
     // A station the master still lists under its own Call ID is another station, not this one.
     if (!holder || m_masterIds.contains(holder->second)) {
+        masterRow(m);
         m_ctx.copyRow(Table, m_master, m);
         return;
     }

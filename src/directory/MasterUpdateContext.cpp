@@ -19,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <string>
 #include "platform/RecordSet.h"
 #include <sqlite3.h>
 
@@ -269,11 +270,11 @@ namespace {
 
 // A row's values as one key that two rows share only when each value is stored alike: the same
 // storage class and the same bytes (text compared exactly, case included).
-void appendValue(QByteArray& key, const QVariant& v)
+void appendValue(std::string& key, const QVariant& v)
 {
     const auto raw = [&key](const void* data, qsizetype size) {
         key.append(reinterpret_cast<const char*>(&size), sizeof size);
-        key.append(static_cast<const char*>(data), size);
+        key.append(static_cast<const char*>(data), size_t(size));
     };
     if (v.isNull()) {
         key += '0';
@@ -333,63 +334,101 @@ bool MasterUpdateContext::refillChangedRows(const QString& table, const MasterRo
         quoted << SchemaNames::QuoteColumnName(name);
     for (const QString& name : inserter.sharedOnly)
         quoted << SchemaNames::QuoteColumnName(name);
+    // The keys of each side one after another in one array, a row's key a part of it: a row
+    // costs no allocation of its own.
     struct Stored
     {
         qint64 rowid;
-        QByteArray key;
+        qsizetype from;
+        qsizetype size;
     };
     std::vector<Stored> rows;
+    std::string storedKeys;
     qint64 lastStaying = std::numeric_limits<qint64>::min();
+    qint64 firstKept = std::numeric_limits<qint64>::max();
+    const auto sourceKey = [&](int row, std::string& key) {
+        for (int from : std::as_const(inserter.sourceColumns))
+            appendValue(key, source.rows.at(row).at(from));
+    };
+    // The rows stored as the source gives them, from the first on, are kept where they are, as
+    // the walk below keeps them: those keys are made one row at a time in two buffers that keep
+    // their room, and only the rows from the first that differs on are gathered for the walk.
+    int alike = 0; // the source's rows kept so
     {
         SqliteStatement st = m_log->prepare(QStringLiteral("SELECT rowid, %1, %2 FROM %3 ORDER BY rowid")
                                                 .arg(stays.isEmpty() ? QStringLiteral("0") : QStringLiteral("(%1)").arg(stays),
                                                      quoted.join(QStringLiteral(", ")), shared(table)));
         const int written = int(inserter.names.size());
+        bool inStep = true;
+        std::string storedRow;
+        std::string sourceRow;
         while (st.step()) {
             const qint64 rowid = st.value(0).toLongLong();
             if (st.value(1).toLongLong() != 0) {
                 lastStaying = rowid;
                 continue;
             }
-            QByteArray key;
+            std::string& key = inStep ? storedRow : storedKeys;
+            if (inStep)
+                storedRow.clear();
+            const qsizetype start = qsizetype(key.size());
             for (int c = 0; c < written; ++c)
                 appendValue(key, st.value(2 + c));
             // A field the copy leaves empty that holds a value: no source row is this row.
             for (int c = written; c < int(quoted.size()); ++c) {
                 if (!st.value(2 + c).isNull()) {
-                    key += "#" + QByteArray::number(rowid);
+                    key += '#' + std::to_string(rowid);
                     break;
                 }
             }
-            rows.push_back({rowid, key});
+            if (inStep) {
+                if (alike < source.rows.size()) {
+                    sourceRow.clear();
+                    sourceKey(alike, sourceRow);
+                    if (sourceRow == storedRow) {
+                        firstKept = std::min(firstKept, rowid);
+                        ++alike;
+                        continue;
+                    }
+                }
+                inStep = false;
+                storedKeys = storedRow;
+            }
+            rows.push_back({rowid, start, qsizetype(storedKeys.size()) - start});
         }
     }
-    std::vector<QByteArray> wanted;
-    wanted.reserve(source.rows.size());
-    for (const QVector<QVariant>& values : source.rows) {
-        QByteArray key;
-        for (int from : std::as_const(inserter.sourceColumns))
-            appendValue(key, values.at(from));
-        wanted.push_back(std::move(key));
+    std::vector<std::pair<qsizetype, qsizetype>> wantedParts;
+    wantedParts.reserve(size_t(source.rows.size() - alike));
+    std::string wantedKeys;
+    for (int r = alike; r < source.rows.size(); ++r) {
+        const qsizetype start = qsizetype(wantedKeys.size());
+        sourceKey(r, wantedKeys);
+        wantedParts.emplace_back(start, qsizetype(wantedKeys.size()) - start);
     }
+    const auto storedKey = [&](size_t r) { return QByteArrayView(storedKeys.data() + rows[r].from, rows[r].size); };
+    std::vector<QByteArrayView> wanted;
+    wanted.reserve(wantedParts.size());
+    for (const auto& [from, size] : wantedParts)
+        wanted.emplace_back(wantedKeys.data() + from, size);
 
     // The stored rows and the source's side by side, each in its order, with what is left of
     // each row on either side.
-    QHash<QByteArray, int> storedLeft;
-    QHash<QByteArray, int> wantedLeft;
-    for (const Stored& r : rows)
-        ++storedLeft[r.key];
-    for (const QByteArray& key : wanted)
+    QHash<QByteArrayView, int> storedLeft;
+    QHash<QByteArrayView, int> wantedLeft;
+    storedLeft.reserve(qsizetype(rows.size()));
+    wantedLeft.reserve(qsizetype(wanted.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+        ++storedLeft[storedKey(r)];
+    for (const QByteArrayView& key : wanted)
         ++wantedLeft[key];
     std::vector<qint64> deletes;
     std::vector<std::pair<qint64, int>> rewrites;
-    qint64 firstKept = std::numeric_limits<qint64>::max();
     size_t i = 0;
-    int m = 0;
-    const int count = int(wanted.size());
+    int m = alike;
+    const int count = int(source.rows.size());
     while (i < rows.size() && m < count) {
-        const QByteArray& stored = rows[i].key;
-        const QByteArray& key = wanted[size_t(m)];
+        const QByteArrayView stored = storedKey(i);
+        const QByteArrayView key = wanted[size_t(m - alike)];
         if (stored == key) {
             firstKept = std::min(firstKept, rows[i].rowid);
             --storedLeft[stored];

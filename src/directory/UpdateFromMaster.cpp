@@ -121,6 +121,8 @@ void inTransaction(MasterUpdateContext& ctx, const QString& table, const Rule& w
     Session& session = ctx.session();
     StationQsoBooks* books = CountyHunterDirectory::of(session).stationQsoBooks();
     bool mateNoted = false;
+    // A table's work runs the same few statements for each row it writes: each is parsed once.
+    const SqliteDatabase::StatementReuse reuse(ctx.log());
     try {
         Transaction tx(ctx.log());
         ctx.startWatch();

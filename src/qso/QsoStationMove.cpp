@@ -15,12 +15,12 @@ namespace {
 
 // The QSO id as stored, its station beforeCallId before the change and afterCallId after it (-1:
 // the one stored), with the book entries it held before the change.
-QsoBookPosting::ChangedQso stationChange(SqliteDatabase& log, qint64 id, qint64 beforeCallId, qint64 afterCallId,
+QsoBookPosting::ChangedQso stationChange(const QHash<qint64, QsoBookPosting::QsoState>& states, qint64 id, qint64 beforeCallId, qint64 afterCallId,
                                          const QHash<qint64, QsoBookPosting::Entries>& entries)
 {
     QsoBookPosting::ChangedQso c;
     c.qsoId = id;
-    c.before = clsQSO::PostingStateOf(log, id);
+    c.before = states.value(id);
     c.after = c.before;
     c.before.callId = beforeCallId;
     if (afterCallId >= 0)
@@ -80,9 +80,11 @@ qint64 QsoStationMove::repost(const QString& logCall, qint64 logCallId, qint64 f
     const int fields = toCall ? QsoBookPosting::AnyField : QsoBookPosting::StationField;
     // Where each QSO holds book entries is read before any row changes, as an edit reads it.
     const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(ids, fields);
+    // The QSOs' states are read together, before any row changes.
+    const QHash<qint64, QsoBookPosting::QsoState> states = clsQSO::PostingStatesOf(log, ids);
     QList<QsoBookPosting::ChangedQso> changes;
     for (qint64 id : ids)
-        changes << stationChange(log, id, fromCallId, toCallId, entries);
+        changes << stationChange(states, id, fromCallId, toCallId, entries);
     if (toCall)
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = ?, [Call] = ? WHERE [Call ID] = ?"), {toCallId, *toCall, fromCallId});
     books.RepostChanged(changes, fields, nullptr);
@@ -145,9 +147,10 @@ qint64 QsoStationMove::FinishNotedQsos(const QString& logCall, qint64 logCallId)
         // the books that read the worked station are in play, the others read nothing that moved.
         const int fields = QsoBookPosting::StationField;
         const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(ids, fields);
+        const QHash<qint64, QsoBookPosting::QsoState> states = clsQSO::PostingStatesOf(log, ids);
         QList<QsoBookPosting::ChangedQso> changes;
         for (qint64 id : std::as_const(ids))
-            changes << stationChange(log, id, before.value(id), -1, entries);
+            changes << stationChange(states, id, before.value(id), -1, entries);
         if (!changes.isEmpty())
             books.RepostChanged(changes, fields, nullptr);
     }

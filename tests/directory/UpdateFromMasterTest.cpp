@@ -120,6 +120,67 @@ TEST_F(MasterUpdateTest, StationsSharedRowIsUpdatedOnlyWhenTheMasterIsNewer)
     EXPECT_EQ(common().scalar(QStringLiteral("SELECT [Pathlark] FROM [County Hunters] WHERE [Call ID] = 2700")).toString(), QStringLiteral("Q"));
 }
 
+// How the master's [County Hunters] keeps its rows: the merge reads a station's whole row only
+// when it writes it, which must find that station's row however the table is stored.
+struct MasterStorageCase
+{
+    const char* name;
+    QStringList remake; // statements run on the master before the update
+};
+
+class MasterStationStorage : public MasterUpdateTest, public ::testing::WithParamInterface<MasterStorageCase>
+{
+};
+
+TEST_P(MasterStationStorage, StationsWrittenTakeTheirOwnMasterRow)
+{
+    both(2600, QStringLiteral("K6SAME"));
+    station(master(), 2700, QStringLiteral("K7NEWER"), QStringLiteral("2021-01-01"));
+    station(common(), 2700, QStringLiteral("K7NEWER"), QStringLiteral("2019-01-01"));
+    station(master(), 2750, QStringLiteral("K7ADDED"), QStringLiteral("2021-01-01"));
+    station(master(), 2650, QStringLiteral("K6NEWER"), QStringLiteral("2021-01-01"));
+    station(common(), 2650, QStringLiteral("K6NEWER"), QStringLiteral("2019-01-01"));
+    master().exec(QStringLiteral("UPDATE [County Hunters] SET [First Name] = 'Changed ' || [Call ID] WHERE [Call ID] IN (2600, 2650, 2700)"));
+    for (const QString& sql : GetParam().remake)
+        master().exec(sql);
+
+    ASSERT_TRUE(update({kCountyHunters}).completed());
+
+    const auto firstName = [this](int callId) {
+        return common().scalar(QStringLiteral("SELECT [First Name] FROM [County Hunters] WHERE [Call ID] = ?"), {callId}).toString();
+    };
+    EXPECT_EQ(firstName(2600), QStringLiteral("k6same"));
+    EXPECT_EQ(firstName(2650), QStringLiteral("Changed 2650"));
+    EXPECT_EQ(firstName(2700), QStringLiteral("Changed 2700"));
+    EXPECT_EQ(firstName(2750), QStringLiteral("k7added"));
+    EXPECT_EQ(common().scalar(QStringLiteral("SELECT [Current Call] FROM [County Hunters] WHERE [Call ID] = 2750")).toString(), QStringLiteral("K7ADDED"));
+    // Every master station once.
+    const RecordSet ids = master().query(QStringLiteral("SELECT [Call ID] FROM [County Hunters]"));
+    for (int i = 0; i < ids.recordCount(); ++i)
+        EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = ?"), {ids.row(i).at(0)}), 1) << ids.row(i).at(0).toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Master, MasterStationStorage,
+    ::testing::Values(MasterStorageCase{"AsWritten", {}},
+                      // Stored against the order of their Call IDs.
+                      MasterStorageCase{"Reversed",
+                                        {QStringLiteral("CREATE TABLE [Reversed] AS SELECT * FROM [County Hunters] ORDER BY CAST([Call ID] AS INTEGER) DESC"),
+                                         QStringLiteral("DROP TABLE [County Hunters]"),
+                                         QStringLiteral("ALTER TABLE [Reversed] RENAME TO [County Hunters]")}},
+                      // A field of its own under the rowid's name, the same in every row.
+                      MasterStorageCase{"FieldNamedRowid",
+                                        {QStringLiteral("ALTER TABLE [County Hunters] ADD COLUMN [RowID] INTEGER"),
+                                         QStringLiteral("UPDATE [County Hunters] SET [RowID] = 1")}},
+                      // A table without rowids, kept in the order of its key.
+                      MasterStorageCase{"WithoutRowid",
+                                        {QStringLiteral("CREATE TABLE [Keyed] ([Current Call] TEXT PRIMARY KEY, [Call ID] INTEGER, [First Name] TEXT, "
+                                                        "[Date of Last Update] TEXT) WITHOUT ROWID"),
+                                         QStringLiteral("INSERT INTO [Keyed] SELECT [Current Call], [Call ID], [First Name], [Date of Last Update] FROM [County Hunters]"),
+                                         QStringLiteral("DROP TABLE [County Hunters]"),
+                                         QStringLiteral("ALTER TABLE [Keyed] RENAME TO [County Hunters]")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct LastUpdateCase
 {
     const char* name;
