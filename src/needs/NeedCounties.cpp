@@ -152,6 +152,11 @@ QByteArray NeedCounties::sourceOf(SqliteDatabase& log)
     return source;
 }
 
+QStringList NeedCounties::sourceTables()
+{
+    return {QStringLiteral("List of Counties"), QStringLiteral("States")};
+}
+
 int NeedCounties::indexOf(qint64 id) const
 {
     if (id >= 0)

@@ -2,6 +2,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     // give the same text give the same list, so a list kept from an earlier read serves while
     // the text stays the same. Far cheaper than reading the list itself.
     static QByteArray sourceOf(SqliteDatabase& log);
+    // The tables the list is read from.
+    static QStringList sourceTables();
 
     // By County ID, lowest first.
     const std::vector<County>& byId() const { return m_counties; }

@@ -373,10 +373,16 @@ QString NeedsEngine::needTypeOf(const NeedKinds::Kind& kind, const QString& call
 const NeedCounties& NeedsEngine::counties()
 {
     if (!m_countiesChecked) {
-        QByteArray source = NeedCounties::sourceOf(m_session.logDb());
-        if (!m_counties || source != m_countiesSource) {
-            m_counties = std::make_unique<NeedCounties>(m_session.logDb());
-            m_countiesSource = std::move(source);
+        // The rows are read again only when their tables may have changed since they were.
+        SqliteDatabase& log = m_session.logDb();
+        QByteArray version = log.versionOfTables(NeedCounties::sourceTables());
+        if (!m_counties || version.isEmpty() || version != m_countiesVersion) {
+            QByteArray source = NeedCounties::sourceOf(log);
+            if (!m_counties || source != m_countiesSource) {
+                m_counties = std::make_unique<NeedCounties>(log);
+                m_countiesSource = std::move(source);
+            }
+            m_countiesVersion = std::move(version);
         }
         m_countiesChecked = true;
     }

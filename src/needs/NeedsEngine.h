@@ -114,6 +114,7 @@ private:
     QStringList m_failed;
     std::unique_ptr<NeedCounties> m_counties;
     QByteArray m_countiesSource; // what m_counties was read from (NeedCounties::sourceOf)
+    QByteArray m_countiesVersion; // of the tables m_countiesSource was read from, when read (SqliteDatabase::versionOfTables)
     bool m_countiesChecked = false; // m_counties was checked against its rows in this load
     std::unique_ptr<CreditedQsos> m_creditedQsos;
     std::optional<QSet<QString>> m_tables; // folded to lower case

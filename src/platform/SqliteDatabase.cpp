@@ -8,9 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <atomic>
 #include <sqlite3.h>
 
 namespace {
+
+// Every connection's set of files gets a number no other set had in this process: a file
+// attached again starts its data version afresh, so versions alone could repeat.
+std::atomic<quint64> filesMade{0};
 
 // Creates an empty file with owner-only permissions so SQLite never makes a world-readable one.
 void createPrivateFile(const QString& path)
@@ -34,6 +39,7 @@ QString uriFor(const QString& path, const char* mode)
 
 SqliteDatabase::SqliteDatabase(const QString& path, Mode mode)
     : m_path(path)
+    , m_files(++filesMade)
     , m_pool(std::make_shared<StatementPool>())
 {
     if (mode == Mode::ReadWriteCreate)
@@ -164,6 +170,7 @@ void SqliteDatabase::attach(const QString& path, const QString& schema)
     if (isAttached(schema))
         detach(schema);
     exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(schema)), {uriFor(path, "rw")});
+    m_files = ++filesMade;
     try {
         applyFileSettings(schema, true);
     } catch (...) {
@@ -220,6 +227,44 @@ SqliteDatabase::FolderSyncLeftOut::~FolderSyncLeftOut()
 void SqliteDatabase::detach(const QString& schema)
 {
     exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(schema)));
+    m_files = ++filesMade;
+}
+
+QByteArray SqliteDatabase::versionOfTables(const QStringList& tables)
+{
+    QByteArray version = QByteArray::number(m_files);
+    for (const QString& table : tables) {
+        version += '|';
+        // A name without a schema is looked for in temp, then main, then the attached files in
+        // the order they were attached.
+        for (int i = 0;; ++i) {
+            const char* schema = sqlite3_db_name(m_db, i < 2 ? i ^ 1 : i);
+            if (!schema) {
+                version += '-';
+                break;
+            }
+            // Reading the file's catalogue takes its read lock, which brings in the commits of
+            // other connections since this one last read the file.
+            const QVariant type = scalar(QStringLiteral("SELECT type FROM %1.sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE")
+                                             .arg(quoteIdentifier(QString::fromUtf8(schema))),
+                                         {table});
+            if (type.isNull())
+                continue;
+            // A view's rows are those of other tables; rows this connection wrote and has not
+            // committed yet move no version.
+            if (type.toString() != QLatin1String("table") || sqlite3_txn_state(m_db, schema) == SQLITE_TXN_WRITE)
+                return {};
+            // The pager's data version moves with every commit to the file, this connection's
+            // own included.
+            unsigned int data = 0;
+            if (sqlite3_file_control(m_db, schema, SQLITE_FCNTL_DATA_VERSION, &data) != SQLITE_OK)
+                return {};
+            const char* file = sqlite3_db_filename(m_db, schema);
+            version += QByteArray(schema) + ':' + QByteArray(file ? file : "") + ':' + QByteArray::number(data);
+            break;
+        }
+    }
+    return version;
 }
 
 bool SqliteDatabase::isAttached(const QString& schema) const

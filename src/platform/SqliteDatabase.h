@@ -92,6 +92,13 @@ public:
     bool isAttached(const QString& schema) const;
     QString attachedPath(const QString& schema) const;
 
+    // A text that changes whenever the rows of these tables, as a statement that names them
+    // without a schema finds them, may have changed since a call that gave the same text: by a
+    // commit to the file that holds one (of this connection or any other), by a table of the name
+    // made or dropped in a file searched before it, by a file attached or detached. Empty when it
+    // cannot tell (a name that finds a view): the caller reads the rows. Far cheaper than reading
+    // them.
+    QByteArray versionOfTables(const QStringList& tables);
     bool tableExists(const QString& table, const QString& schema = QStringLiteral("main")) const;
     QStringList tableNames(const QString& schema = QStringLiteral("main")) const;
     QStringList columnNames(const QString& table, const QString& schema = QStringLiteral("main")) const;
@@ -109,6 +116,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    quint64 m_files = 0; // numbers this connection's set of files: made again by every attach and detach
     std::shared_ptr<void> m_lifetime = std::make_shared<char>(0);
     std::shared_ptr<StatementPool> m_pool;
 };

@@ -91,6 +91,21 @@ struct colQSO::Data : QSharedData
         const auto it = index.constFind(qsoId);
         return it == index.constEnd() ? -1 : *it;
     }
+    // A filed row goes, or moves to another position (every row is filed: catchUp ran).
+    void unfile(qint64 qsoId)
+    {
+        if (qsoId >= 0 && size_t(qsoId) < byId.size() && byId[size_t(qsoId)] > 0)
+            byId[size_t(qsoId)] = 0;
+        else
+            index.remove(qsoId);
+    }
+    void refile(qint64 qsoId, size_t position)
+    {
+        if (qsoId >= 0 && size_t(qsoId) < byId.size() && byId[size_t(qsoId)] > 0)
+            byId[size_t(qsoId)] = int(position) + 1;
+        else
+            index[qsoId] = int(position);
+    }
     void forgetKeys() const
     {
         byId.clear();
@@ -350,41 +365,41 @@ int colQSO::RemoveQsos(const QList<qint64>& qsoIds)
 {
     if (qsoIds.isEmpty())
         return 0;
-    // A sorted handful is searched faster than a hash is asked, row after row of a whole log;
-    // the IDs' range alone tells most rows apart.
-    std::vector<qint64> going(qsoIds.cbegin(), qsoIds.cend());
+    // The rows that go are found by the list's QSO ID index, not by reading the rows before them.
+    // Read first: a list that shares its rows and holds none of them stays shared.
+    std::vector<size_t> going;
+    {
+        const Data& shared = *d.constData();
+        for (const qint64 id : qsoIds) {
+            const int position = shared.positionOf(id);
+            if (position >= 0)
+                going.push_back(size_t(position));
+        }
+    }
+    if (going.empty())
+        return 0;
     std::sort(going.begin(), going.end());
     going.erase(std::unique(going.begin(), going.end()), going.end());
-    const qint64 lowest = going.front();
-    const qint64 highest = going.back();
-    const auto goes = [&going, lowest, highest](const Row& r) {
-        return r.qsoId >= lowest && r.qsoId <= highest && std::binary_search(going.cbegin(), going.cend(), r.qsoId);
-    };
-    // Read first: a list that shares its rows and holds none of them stays shared. The rows
-    // before the first that goes stay where they are, and are not read again.
-    const std::vector<Row>& shared = d.constData()->rows;
-    const auto first = std::find_if(shared.cbegin(), shared.cend(), goes);
-    if (first == shared.cend())
-        return 0;
-    const auto from = first - shared.cbegin();
     Data& data = *d;
     std::vector<Row>& rows = data.rows;
-    // The rows between those that go move up a stretch at a time; once every ID is found, the
-    // rest of the list moves up whole without being searched.
-    auto out = rows.begin() + from;
-    auto in = out;
-    size_t removed = 0;
-    while (in != rows.end()) {
-        data.rowGone(*in);
-        ++removed;
-        ++in;
-        const auto next = removed == going.size() ? rows.end() : std::find_if(in, rows.end(), goes);
-        out = std::move(in, next, out);
-        in = next;
+    // The rows between those that go move up a stretch at a time, each filed again at its new
+    // position as it moves, so the index stays whole for the next edit instead of being made
+    // again for the whole list. The rows before the first that goes are not touched.
+    for (const size_t at : going) {
+        data.rowGone(rows[at]);
+        data.unfile(rows[at].qsoId);
     }
-    rows.erase(out, rows.end());
-    d->forgetKeys();
-    return int(removed);
+    size_t out = going.front();
+    for (size_t k = 0; k < going.size(); ++k) {
+        const size_t to = k + 1 < going.size() ? going[k + 1] : rows.size();
+        for (size_t in = going[k] + 1; in < to; ++in, ++out) {
+            rows[out] = rows[in];
+            data.refile(rows[out].qsoId, out);
+        }
+    }
+    rows.erase(rows.begin() + std::ptrdiff_t(out), rows.end());
+    data.indexed = rows.size();
+    return int(going.size());
 }
 
 bool colQSO::holdsHisCounty(qint64 countyId) const

@@ -5,9 +5,11 @@
 #include "support/FileDeleteWatch.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 namespace sqlite_database_test {
@@ -259,6 +261,79 @@ TEST_F(SqliteDatabaseTest, AttachedTablesResolveUnqualified)
     log.attach(path(QStringLiteral("County Hunters - Common.mdb")), QStringLiteral("common"));
     EXPECT_TRUE(log.isAttached(QStringLiteral("common")));
     EXPECT_EQ(log.scalar(QStringLiteral("SELECT [State ID] FROM [States]")).toString(), QStringLiteral("IA"));
+}
+
+// The version of tables moves with every change that can reach their rows as an unqualified
+// name finds them, and stays with every other change; it cannot tell (empty) for a view or rows
+// written in a transaction still open.
+TEST_F(SqliteDatabaseTest, TheVersionOfTablesMovesWithEveryChangeThatCanReachTheirRows)
+{
+    const QString commonPath = path(QStringLiteral("County Hunters - Common.mdb"));
+    struct Case
+    {
+        const char* what;
+        std::function<void(SqliteDatabase& log, SqliteDatabase& other)> change;
+        bool moves;
+        QString logTables = QStringLiteral("CREATE TABLE [Other] (x INTEGER);"); // the log's own
+    };
+    const QString logStates = QStringLiteral("CREATE TABLE [Other] (x INTEGER); CREATE TABLE [States] ([State ID] TEXT);");
+    const Case cases[] = {
+        {"nothing written, the rows read", [](SqliteDatabase& log, SqliteDatabase&) { log.scalar(QStringLiteral("SELECT COUNT(*) FROM [States]")); }, false},
+        {"a row of a table of the log written", [](SqliteDatabase& log, SqliteDatabase&) { log.exec(QStringLiteral("INSERT INTO [Other] VALUES (1)")); }, false},
+        {"a row written by this connection", [](SqliteDatabase& log, SqliteDatabase&) { log.exec(QStringLiteral("UPDATE [Counties] SET [County] = 'Polk'")); }, true},
+        {"a row written in a transaction, committed",
+         [](SqliteDatabase& log, SqliteDatabase&) {
+             Transaction tx(log);
+             log.exec(QStringLiteral("UPDATE [States] SET [State ID] = 'IL'"));
+             tx.commit();
+         },
+         true},
+        {"a row written by another connection", [](SqliteDatabase&, SqliteDatabase& other) { other.exec(QStringLiteral("UPDATE [States] SET [State ID] = 'IL'")); }, true},
+        {"a table of the name made in the log", [](SqliteDatabase& log, SqliteDatabase&) { log.exec(QStringLiteral("CREATE TABLE main.[states] ([State ID] TEXT)")); }, true},
+        {"a temporary table of the name made", [](SqliteDatabase& log, SqliteDatabase&) { log.exec(QStringLiteral("CREATE TEMP TABLE [Counties] ([County] TEXT)")); }, true},
+        {"a temporary table of a name the log holds too, made",
+         [](SqliteDatabase& log, SqliteDatabase&) { log.exec(QStringLiteral("CREATE TEMP TABLE [States] ([State ID] TEXT)")); }, true, logStates},
+        {"the file attached again after another connection wrote it",
+         [&commonPath](SqliteDatabase& log, SqliteDatabase& other) {
+             log.detach(QStringLiteral("common"));
+             other.exec(QStringLiteral("UPDATE [Counties] SET [County] = 'Polk'"));
+             log.attach(commonPath, QStringLiteral("common"));
+         },
+         true},
+    };
+    const QStringList tables{QStringLiteral("States"), QStringLiteral("counties")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(commonPath);
+        QFile::remove(path(QStringLiteral("log.mdb")));
+        {
+            SqliteDatabase common(commonPath, SqliteDatabase::Mode::ReadWriteCreate);
+            common.execScript(QStringLiteral("CREATE TABLE [States] ([State ID] TEXT); INSERT INTO [States] VALUES ('IA');"
+                                             "CREATE TABLE [Counties] ([County] TEXT); INSERT INTO [Counties] VALUES ('Story');"));
+        }
+        SqliteDatabase log(path(QStringLiteral("log.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+        log.execScript(c.logTables);
+        log.attach(commonPath, QStringLiteral("common"));
+        SqliteDatabase other(commonPath);
+        const QByteArray before = log.versionOfTables(tables);
+        ASSERT_FALSE(before.isEmpty());
+        c.change(log, other);
+        const QByteArray after = log.versionOfTables(tables);
+        ASSERT_FALSE(after.isEmpty());
+        EXPECT_EQ(after != before, c.moves);
+        EXPECT_EQ(log.versionOfTables(tables), after) << "asked again with no change between";
+    }
+
+    SqliteDatabase log(path(QStringLiteral("log.mdb")));
+    log.attach(commonPath, QStringLiteral("common"));
+    {
+        Transaction tx(log);
+        log.exec(QStringLiteral("UPDATE [States] SET [State ID] = 'MN'"));
+        EXPECT_TRUE(log.versionOfTables(tables).isEmpty()) << "rows written, not yet committed";
+    }
+    EXPECT_FALSE(log.versionOfTables(tables).isEmpty());
+    log.exec(QStringLiteral("CREATE TEMP VIEW [States] AS SELECT 'WI' AS [State ID]"));
+    EXPECT_TRUE(log.versionOfTables(tables).isEmpty()) << "a view";
 }
 
 } // namespace

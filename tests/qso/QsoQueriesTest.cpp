@@ -505,6 +505,65 @@ TEST(QsoListKeysTest, EveryQsoIdFindsItsRecordThroughAddsReplacesAndRemovals)
     EXPECT_THROW(list.Add(again), std::invalid_argument);
 }
 
+// The QSO ID index stays whole through a removal of several QSOs at once, for IDs it holds by
+// position and those it holds apart (far beyond the list's length, negative): every QSO left is
+// found by its key at its new place, a removed ID can be listed again, a kept one cannot, and a
+// record filed again under a moved QSO's key changes that QSO alone.
+TEST(QsoListKeysTest, KeysFindTheirRowsAfterSeveralQsosLeaveAtOnce)
+{
+    const std::vector<qint64> listed{5, 3000000000LL, 2, 70000, -4, 1, 65535, 9, 9000000000000LL, 8};
+    struct Case
+    {
+        const char* what;
+        QList<qint64> removed;
+    };
+    const Case cases[] = {
+        {"the first row", {5}},
+        {"a row held apart, near the front", {3000000000LL}},
+        {"rows of both kinds far apart", {2, 65535, 9}},
+        {"rows held apart side by side with others", {-4, 1, 9000000000000LL}},
+        {"every row but the last", {5, 3000000000LL, 2, 70000, -4, 1, 65535, 9, 9000000000000LL}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        colQSO list;
+        for (const qint64 id : listed) {
+            clsQSO q;
+            q.setQSOID(id);
+            q.setLogCall(QStringLiteral("W%1").arg(id));
+            list.Add(q);
+        }
+        ASSERT_TRUE(list.Contains(QStringLiteral("5"))) << "the index is made before the removal";
+        ASSERT_EQ(list.RemoveQsos(c.removed), int(c.removed.size()));
+        for (int i = 0; i < list.Count(); ++i) {
+            const qint64 id = list.row(i).qsoId;
+            SCOPED_TRACE(id);
+            EXPECT_EQ(list.Item(QString::number(id))->LogCall(), QStringLiteral("W%1").arg(id));
+            clsQSO again;
+            again.setQSOID(id);
+            EXPECT_THROW(list.Add(again), std::invalid_argument);
+        }
+        for (const qint64 id : c.removed) {
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(list.Contains(QString::number(id)));
+        }
+        // The last row always stays and has moved up past every removed row.
+        auto last = list.Item(QStringLiteral("8"));
+        last->setLogCall(QStringLiteral("K8"));
+        list.Replace(*last);
+        EXPECT_EQ(list.row(list.Count() - 1).qsoId, 8);
+        EXPECT_EQ(list.Item(list.Count() - 1)->LogCall(), QStringLiteral("K8"));
+        for (int i = 0; i + 1 < list.Count(); ++i)
+            EXPECT_EQ(list.Item(i)->LogCall(), QStringLiteral("W%1").arg(list.row(i).qsoId));
+        clsQSO back;
+        back.setQSOID(c.removed.first());
+        back.setLogCall(QStringLiteral("N1"));
+        list.Add(back);
+        EXPECT_EQ(list.Item(QString::number(c.removed.first()))->LogCall(), QStringLiteral("N1"));
+        EXPECT_EQ(list.Item(list.Count() - 1)->QSOID(), c.removed.first());
+    }
+}
+
 } // namespace
 
 } // namespace qso_queries_test
