@@ -313,7 +313,7 @@ private:
 // A table cell's text from pos on: from its "<td>" to the "</td>" that follows it, pos then
 // past that; none when a "</td>" comes before the "<td>" or either is missing. Both tags begin
 // with a "<", which no other character folds to: the page is read from one "<" to the next.
-inline std::optional<QStringView> cellViewAt(TagStarts& tags, qsizetype& pos)
+Q_ALWAYS_INLINE std::optional<QStringView> cellViewAt(TagStarts& tags, qsizetype& pos)
 {
     const QStringView page = tags.page();
     qsizetype p = tags.next(pos);
@@ -386,13 +386,16 @@ public:
 #if defined(__SSE2__)
             const __m128i wantedOne = _mm_set1_epi16(short(one));
             const __m128i wantedOther = _mm_set1_epi16(short(other));
-            for (; at + m_lastSign + 8 <= page.size(); at += 8) {
-                const __m128i ones = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + m_firstSign));
-                const __m128i others = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + m_lastSign));
-                const __m128i both = _mm_and_si128(_mm_cmpeq_epi16(ones, wantedOne), _mm_cmpeq_epi16(others, wantedOther));
-                // Two bits a character: the lower of each pair is kept.
-                for (uint mask = uint(_mm_movemask_epi8(both)) & 0x5555u; mask != 0; mask &= mask - 1) {
-                    const qsizetype hit = at + qCountTrailingZeroBits(mask) / 2;
+            const auto bothAt = [&](qsizetype place) {
+                const __m128i ones = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + place + m_firstSign));
+                const __m128i others = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + place + m_lastSign));
+                return _mm_and_si128(_mm_cmpeq_epi16(ones, wantedOne), _mm_cmpeq_epi16(others, wantedOther));
+            };
+            for (; at + m_lastSign + 16 <= page.size(); at += 16) {
+                // Sixteen places a step, a bit for each once the two halves are packed.
+                for (uint mask = uint(_mm_movemask_epi8(_mm_packs_epi16(bothAt(at), bothAt(at + 8)))); mask != 0;
+                     mask &= mask - 1) {
+                    const qsizetype hit = at + qCountTrailingZeroBits(mask);
                     if (hit > last)
                         return -1;
                     if (markerAt(page, hit, m_text))
