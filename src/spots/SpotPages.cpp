@@ -313,7 +313,7 @@ private:
 // A table cell's text from pos on: from its "<td>" to the "</td>" that follows it, pos then
 // past that; none when a "</td>" comes before the "<td>" or either is missing. Both tags begin
 // with a "<", which no other character folds to: the page is read from one "<" to the next.
-inline std::optional<QStringView> cellViewAt(TagStarts& tags, qsizetype& pos)
+Q_ALWAYS_INLINE std::optional<QStringView> cellViewAt(TagStarts& tags, qsizetype& pos)
 {
     const QStringView page = tags.page();
     qsizetype p = tags.next(pos);
@@ -356,6 +356,21 @@ public:
             m_lower = first >= u'A' && first <= u'Z' ? char16_t(first + 32) : first;
             m_upper = m_lower >= u'a' && m_lower <= u'z' ? char16_t(m_lower - 32) : m_lower;
         }
+        bool ascii = true;
+        for (qsizetype k = 0; k < text.size(); ++k)
+            ascii = ascii && text[k].unicode() < 0x80;
+        m_inWords = ascii && text.size() >= 4 && text.size() <= 8;
+        if (m_inWords) {
+            for (int k = 0; k < 4; ++k) {
+                const auto letterBit = [](char16_t c) { return quint64(smallAscii(c) >= u'a' && smallAscii(c) <= u'z' ? 0x20 : 0); };
+                const char16_t head = text[k].unicode();
+                const char16_t tail = text[text.size() - 4 + k].unicode();
+                m_head |= quint64(smallAscii(head)) << (16 * k);
+                m_headLetters |= letterBit(head) << (16 * k);
+                m_tail |= quint64(smallAscii(tail)) << (16 * k);
+                m_tailLetters |= letterBit(tail) << (16 * k);
+            }
+        }
     }
     template <qsizetype N>
     constexpr NoCaseMarker(const char16_t (&text)[N])
@@ -366,9 +381,24 @@ public:
     constexpr QStringView text() const { return m_text; }
     constexpr qsizetype size() const { return m_text.size(); }
 
+    // Whether the marker stands at the place (at + size() <= page.size()), as markerAt finds it.
+    // A marker of four to eight ASCII characters is compared as its first and last four at once,
+    // where the bits of letters make a capital one small, while the page there is ASCII.
+    bool standsAt(QStringView page, qsizetype at) const
+    {
+        if (m_inWords) {
+            const char16_t* c = page.utf16() + at;
+            const quint64 head = fourAt(c);
+            const quint64 tail = fourAt(c + m_text.size() - 4);
+            if (((head | tail) & BeyondAscii) == 0)
+                return (head | m_headLetters) == m_head && (tail | m_tailLetters) == m_tail;
+        }
+        return markerAt(page, at, m_text);
+    }
+
     // Where the marker first stands at or after from, as QStringView::indexOf finds it. One with
     // characters other than letters is tried only where its first and last such characters both
-    // stand, and those are sought eight places at a time where the processor can; one of letters
+    // stand, and those are sought sixteen places at a time where the processor can; one of letters
     // only is tried where a character's case folding gives its first.
     qsizetype in(QStringView page, qsizetype from) const
     {
@@ -386,22 +416,25 @@ public:
 #if defined(__SSE2__)
             const __m128i wantedOne = _mm_set1_epi16(short(one));
             const __m128i wantedOther = _mm_set1_epi16(short(other));
-            for (; at + m_lastSign + 8 <= page.size(); at += 8) {
-                const __m128i ones = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + m_firstSign));
-                const __m128i others = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + m_lastSign));
-                const __m128i both = _mm_and_si128(_mm_cmpeq_epi16(ones, wantedOne), _mm_cmpeq_epi16(others, wantedOther));
-                // Two bits a character: the lower of each pair is kept.
-                for (uint mask = uint(_mm_movemask_epi8(both)) & 0x5555u; mask != 0; mask &= mask - 1) {
-                    const qsizetype hit = at + qCountTrailingZeroBits(mask) / 2;
+            const auto bothAt = [&](qsizetype place) {
+                const __m128i ones = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + place + m_firstSign));
+                const __m128i others = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + place + m_lastSign));
+                return _mm_and_si128(_mm_cmpeq_epi16(ones, wantedOne), _mm_cmpeq_epi16(others, wantedOther));
+            };
+            for (; at + m_lastSign + 16 <= page.size(); at += 16) {
+                // Sixteen places a step, a bit for each once the two halves are packed.
+                for (uint mask = uint(_mm_movemask_epi8(_mm_packs_epi16(bothAt(at), bothAt(at + 8)))); mask != 0;
+                     mask &= mask - 1) {
+                    const qsizetype hit = at + qCountTrailingZeroBits(mask);
                     if (hit > last)
                         return -1;
-                    if (markerAt(page, hit, m_text))
+                    if (standsAt(page, hit))
                         return hit;
                 }
             }
 #endif
             for (; at <= last; ++at) {
-                if (data[at + m_firstSign] == one && data[at + m_lastSign] == other && markerAt(page, at, m_text))
+                if (data[at + m_firstSign] == one && data[at + m_lastSign] == other && standsAt(page, at))
                     return at;
             }
             return -1;
@@ -411,7 +444,7 @@ public:
             const char16_t c = data[at];
             if (c >= 0x80 && QChar::toCaseFolded(char32_t(c)) != m_lower)
                 continue;
-            if (markerAt(page, at, m_text))
+            if (standsAt(page, at))
                 return at;
         }
         return -1;
@@ -423,6 +456,9 @@ private:
     qsizetype m_lastSign = -1;
     char16_t m_lower = 0;
     char16_t m_upper = 0;
+    // The first and last four characters in small, and the bits that make their letters small.
+    bool m_inWords = false;
+    quint64 m_head = 0, m_headLetters = 0, m_tail = 0, m_tailLetters = 0;
 };
 
 // Where the marker first stands at or after from, without regard to case.
@@ -913,7 +949,7 @@ QStringView withoutLinkEnds(QStringView page, qsizetype a, qsizetype e, QList<QS
     const qsizetype tag = nextOf(text, u'<', 0);
     if (tag < 0)
         return text;
-    if (tag == text.size() - 4 && markerAt(text, tag, LinkEnd.text()))
+    if (tag == text.size() - 4 && LinkEnd.standsAt(text, tag))
         return text.first(tag);
     QString own = text.toString();
     removeLinkEnds(own);
@@ -928,12 +964,12 @@ QStringView visibleCellText(QStringView page, qsizetype from, qsizetype e, QList
 {
     const QStringView cell = page.sliced(from, e - from);
     qsizetype end = cell.size();
-    if (end >= 4 && markerAt(cell, end - 4, LinkEnd.text()))
+    if (end >= 4 && LinkEnd.standsAt(cell, end - 4))
         end -= 4;
     const qsizetype gt = cell.first(end).lastIndexOf(QLatin1Char('>'));
     const QStringView text = cell.sliced(gt + 1, end - gt - 1);
     // The tag before the text stays when it is no "</a>"; the text holds no tag to take out.
-    if (nextOf(text, u'<', 0) < 0 && !(gt >= 3 && markerAt(cell, gt - 3, LinkEnd.text())))
+    if (nextOf(text, u'<', 0) < 0 && !(gt >= 3 && LinkEnd.standsAt(cell, gt - 3)))
         return text;
     QString own = cell.toString();
     removeLinkEnds(own);

@@ -923,6 +923,8 @@ TEST(SpotCells, CellsAreFoundAtEveryPlaceAndInAnyCase)
         {"Spotter", "<a href=x.php?", "<td><a href=spotter.php?Spotter=%1>%1</a></td>", "Spotter=", "W2DEF"},
         {"SpotterInCapitalsAfterOtherParameters", "<a href=x.php?a=1&spotte=2&", "<td><a href=spotter.php?SPOTTER=%1>%1</a></td>",
          "Spotter=", "W2DEF"},
+        {"SpotterAfterAParameterAlikeAtBothEnds", "<a href=x.php?spotted=1&", "<td><a href=spotter.php?Spotter=%1>%1</a></td>",
+         "Spotter=", "W2DEF"},
         {"SpotterWithALongS", "", "<td><a href=spotter.php?\xc5\xbfpotter=%1>%1</a></td>", "Spotter=", "W2DEF"},
         {"Frequency", "fqmin=1&", "<td><a href=band.php?FqMax=7.188&fqmin=0>%1</a></td>", "fqmax=", "7.188"},
         {"Call", "<a href=x.php?cal=1>", "<td><a href=lookup.php?Call=%1>%1</a></td>", "call=", "K1ABC"},
