@@ -152,14 +152,11 @@ clsLogGrid::Row& clsLogGrid::insertRow(int index, Row row)
 // of them.
 struct clsLogGrid::Loaded
 {
-    qint64 qsoId = 0, callId = 0, hisCountyId = 0, myCountyId = 0;
+    qint64 qsoId = 0;
     QDate date;
-    QString dateText, timeText;
     QTime time;
-    QString call, hisState, hisCounty, myState, myCounty, rstHis, rstMine, band, frequency, mode, subMode, operationHis,
-        operationMine;
-    bool bigRig = false;
-    QString bigRigText;
+    QString dateText, timeText, bigRigText;
+    Entry entry;
 
     // The texts a row makes of one stored text.
     void setTime(const QString& stored)
@@ -169,7 +166,7 @@ struct clsLogGrid::Loaded
     }
     void setBigRig(const QString& stored)
     {
-        bigRig = stored == QLatin1String("Yes");
+        entry.bigRig = stored == QLatin1String("Yes");
         bigRigText = stored.trimmed().isEmpty() ? QStringLiteral("N/A") : stored.trimmed();
     }
 };
@@ -183,24 +180,7 @@ void clsLogGrid::addLoaded(Loaded&& qso)
     row.dateText = std::move(qso.dateText);
     row.timeText = std::move(qso.timeText);
     row.bigRigText = std::move(qso.bigRigText);
-    Entry& e = row.entry;
-    e.calls = std::move(qso.call);
-    e.hisState = std::move(qso.hisState);
-    e.hisCounty = std::move(qso.hisCounty);
-    e.myState = std::move(qso.myState);
-    e.myCounty = std::move(qso.myCounty);
-    e.rstHis = std::move(qso.rstHis);
-    e.rstMine = std::move(qso.rstMine);
-    e.band = std::move(qso.band);
-    e.frequency = std::move(qso.frequency);
-    e.mode = std::move(qso.mode);
-    e.subMode = std::move(qso.subMode);
-    e.operationHis = std::move(qso.operationHis);
-    e.operationMine = std::move(qso.operationMine);
-    e.bigRig = qso.bigRig;
-    e.hisCountyId = qso.hisCountyId;
-    e.myCountyId = qso.myCountyId;
-    e.callId = qso.callId;
+    row.entry = std::move(qso.entry);
     insertRow(int(m_rows.size()), std::move(row));
 }
 
@@ -208,25 +188,25 @@ void clsLogGrid::AddLoadedRow(const clsQSO& qso)
 {
     Loaded v;
     v.qsoId = qso.QSOID();
-    v.callId = qso.CallID();
-    v.hisCountyId = qso.CountyIDHis();
-    v.myCountyId = qso.CountyIDMine();
+    v.entry.callId = qso.CallID();
+    v.entry.hisCountyId = qso.CountyIDHis();
+    v.entry.myCountyId = qso.CountyIDMine();
     v.date = qso.LogDate();
     v.dateText = ShortDateText(qso.LogDate(), m_shortDateFormat);
     v.setTime(qso.LogTime());
-    v.call = qso.LogCall().trimmed();
-    v.hisState = qso.State().trimmed();
-    v.hisCounty = qso.County().trimmed();
-    v.myState = qso.StateMine().trimmed();
-    v.myCounty = qso.CountyMine().trimmed();
-    v.rstHis = qso.RSTHis();
-    v.rstMine = qso.RSTMine();
-    v.band = qso.Band();
-    v.frequency = frequencyText(qso.Frequency());
-    v.mode = qso.Mode().trimmed();
-    v.subMode = qso.SubMode().trimmed();
-    v.operationHis = qso.OperationHis();
-    v.operationMine = qso.OperationMine();
+    v.entry.calls = qso.LogCall().trimmed();
+    v.entry.hisState = qso.State().trimmed();
+    v.entry.hisCounty = qso.County().trimmed();
+    v.entry.myState = qso.StateMine().trimmed();
+    v.entry.myCounty = qso.CountyMine().trimmed();
+    v.entry.rstHis = qso.RSTHis();
+    v.entry.rstMine = qso.RSTMine();
+    v.entry.band = qso.Band();
+    v.entry.frequency = frequencyText(qso.Frequency());
+    v.entry.mode = qso.Mode().trimmed();
+    v.entry.subMode = qso.SubMode().trimmed();
+    v.entry.operationHis = qso.OperationHis();
+    v.entry.operationMine = qso.OperationMine();
     v.setBigRig(qso.BigRig());
     addLoaded(std::move(v));
 }
@@ -278,9 +258,9 @@ void clsLogGrid::AddLoadedRows(const colQSO& list)
         const auto number = [&](colQSO::Text which) { return colQSO::textNumber(r, which); };
         const auto trimmedText = [&](colQSO::Text which) { return trimmed.get(number(which), [&] { return text(which).trimmed(); }); };
         v.qsoId = r.qsoId;
-        v.callId = r.callId;
-        v.hisCountyId = r.countyIdHis;
-        v.myCountyId = r.countyIdMine;
+        v.entry.callId = r.callId;
+        v.entry.hisCountyId = r.countyIdHis;
+        v.entry.myCountyId = r.countyIdMine;
         v.date = colQSO::date(r);
         auto day = days.constFind(r.day);
         if (day == days.constEnd())
@@ -292,24 +272,24 @@ void clsLogGrid::AddLoadedRows(const colQSO& list)
         });
         v.timeText = time.first;
         v.time = time.second;
-        v.call = trimmedText(colQSO::LogCall);
-        v.hisState = trimmedText(colQSO::State);
-        v.hisCounty = trimmedText(colQSO::County);
-        v.myState = trimmedText(colQSO::StateMine);
-        v.myCounty = trimmedText(colQSO::CountyMine);
-        v.rstHis = text(colQSO::RSTHis);
-        v.rstMine = text(colQSO::RSTMine);
-        v.band = clsQSO::ShownBand(text(colQSO::Band));
-        v.frequency = frequencies.get(number(colQSO::Frequency), [&] { return frequencyText(text(colQSO::Frequency)); });
-        v.mode = trimmedText(colQSO::Mode);
-        v.subMode = trimmedText(colQSO::SubMode);
-        v.operationHis = text(colQSO::OperationHis);
-        v.operationMine = text(colQSO::OperationMine);
+        v.entry.calls = trimmedText(colQSO::LogCall);
+        v.entry.hisState = trimmedText(colQSO::State);
+        v.entry.hisCounty = trimmedText(colQSO::County);
+        v.entry.myState = trimmedText(colQSO::StateMine);
+        v.entry.myCounty = trimmedText(colQSO::CountyMine);
+        v.entry.rstHis = text(colQSO::RSTHis);
+        v.entry.rstMine = text(colQSO::RSTMine);
+        v.entry.band = clsQSO::ShownBand(text(colQSO::Band));
+        v.entry.frequency = frequencies.get(number(colQSO::Frequency), [&] { return frequencyText(text(colQSO::Frequency)); });
+        v.entry.mode = trimmedText(colQSO::Mode);
+        v.entry.subMode = trimmedText(colQSO::SubMode);
+        v.entry.operationHis = text(colQSO::OperationHis);
+        v.entry.operationMine = text(colQSO::OperationMine);
         const auto& bigRig = bigRigs.get(number(colQSO::BigRig), [&] {
             v.setBigRig(text(colQSO::BigRig));
-            return std::pair(v.bigRig, v.bigRigText);
+            return std::pair(v.entry.bigRig, v.bigRigText);
         });
-        v.bigRig = bigRig.first;
+        v.entry.bigRig = bigRig.first;
         v.bigRigText = bigRig.second;
         addLoaded(std::move(v));
     }
