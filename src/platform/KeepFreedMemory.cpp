@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/KeepFreedMemory.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <atomic>
 #include <cstdlib>
 
@@ -13,6 +16,9 @@ namespace {
 std::atomic<int> keepers{0};
 
 #if defined(__GLIBC__)
+// A trim waits for the event loop: one at a time.
+std::atomic<bool> trimWaiting{false};
+
 // The allocator raises its own mapping threshold to the size of a mapped block freed above it, up
 // to 32 MB on a 64-bit system, and keeps twice that free at the top of the heap before it shrinks.
 // One block just below that ceiling, taken and freed untouched, moves both to where the PDF
@@ -44,7 +50,26 @@ KeepFreedMemory::~KeepFreedMemory()
     if (keepers.fetch_sub(1) == 1) {
 #if defined(__GLIBC__)
         // What the heap kept free goes back to the system; the thresholds stay the allocator's.
-        malloc_trim(0);
+        // The trim walks every free block of the heap and hands its pages back one range at a
+        // time, splitting the 2 MB pages they sit in: after an import that is tens of
+        // milliseconds the user would wait on before seeing the result. With an event loop it
+        // runs once the program is idle again, unless a new keeper has begun meanwhile (whose
+        // own end trims).
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) {
+            malloc_trim(0);
+            return;
+        }
+        if (trimWaiting.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                trimWaiting = false;
+                if (keepers.load() == 0)
+                    malloc_trim(0);
+            },
+            Qt::QueuedConnection);
 #endif
     }
 }

@@ -7,7 +7,8 @@
 // faulted in page by page for every page of a report, which cost more than drawing the page.
 // It moves the allocator's limits only as the allocator itself moves them after a large block
 // is freed, so they keep adjusting themselves afterwards; when the last one ends the kept memory
-// is given back.
+// is given back, once the event loop is idle again where the program runs one (at once where
+// it does not), so the work that ended is not kept waiting on it.
 class KeepFreedMemory
 {
 public:

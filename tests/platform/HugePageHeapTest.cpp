@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/HugePageHeap.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -78,7 +79,8 @@ TEST(HugePageHeapTest, LeavesRoomInTheHeapThatTakesHugePages)
     std::free(block);
 }
 
-// Once it ends the heap gives back what was left free: the room does not stay with the program.
+// Once it ends and the program is idle the heap gives back what was left free: the room does not
+// stay with the program.
 TEST(HugePageHeapTest, GivesTheRoomBackWhenItEnds)
 {
     if (!cLibraryServesMalloc())
@@ -88,6 +90,7 @@ TEST(HugePageHeapTest, GivesTheRoomBackWhenItEnds)
         const HugePageHeap room(Room);
         ASSERT_GE(mallinfo2().arena, Room);
     }
+    QCoreApplication::processEvents();
     EXPECT_LT(mallinfo2().fordblks, Room / 2);
 }
 #endif

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/KeepFreedMemory.h"
 
+#include <QCoreApplication>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -56,7 +57,9 @@ TEST(KeepFreedMemoryTest, KeepsLargeBlocksInTheHeapAndLeavesTheLimitsAdjustingTh
         }
         EXPECT_FALSE(mappedOnItsOwn(PageBuffer)) << "an inner keeper's end leaves the outer one's";
     }
-    // The heap gave back what it kept.
+    // The heap gives back what it kept once the event loop is idle, not before.
+    EXPECT_GE(mallinfo2().fordblks, PageBuffer) << "given back before the event loop ran";
+    QCoreApplication::processEvents();
     EXPECT_LT(mallinfo2().fordblks, PageBuffer);
     // Larger than all the free memory the heap holds, so only the limit decides where it goes.
     const std::size_t size = mallinfo2().fordblks + Block;
