@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTime>
 
 #include <ostream>
 
@@ -107,6 +108,23 @@ QList<Record> scrambled(quint32 seed, int count)
     return out;
 }
 
+// QSOs ten minutes apart from a day on, one of each station at each, their counties in turn.
+QList<Record> everyTenMinutes(const QList<const char*>& calls, const QList<const char*>& counties, const QDate& from, int count)
+{
+    static const QList<QByteArray> times = [] {
+        QList<QByteArray> out;
+        for (int minute = 0; minute < 24 * 60; minute += 10)
+            out << QTime(0, 0).addSecs(minute * 60).toString(QStringLiteral("HHmm")).toLatin1();
+        return out;
+    }();
+    QList<Record> out;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype moment = i / calls.size();
+        out << Record{calls[i % calls.size()], counties[i % counties.size()], from.addDays(moment / times.size()), times[moment % times.size()].constData()};
+    }
+    return out;
+}
+
 const Case Cases[] = {
     {"ADayBeforeTheHolder", {{"W2DEF", "VA,Fairfax", june(15)}}, {{"W2DEF", "VA,Fairfax", june(10)}}},
     {"TheSameDayEarlier", {{"W2DEF", "VA,Fairfax", june(15), "1500"}}, {{"N3GHI", "VA,Fairfax", june(15), "0900"}}},
@@ -150,6 +168,12 @@ const Case Cases[] = {
       {"KD4XYZ", "VA,Fairfax", june(16), "1200", "15"}}},
     {"ScrambledLogOne", scrambled(1, 30), scrambled(11, 30)},
     {"ScrambledLogTwo", scrambled(2, 40), scrambled(12, 25)},
+    // Hundreds of the file's QSOs come before a QSO older than one of the log's, of a county and
+    // a station none of them has.
+    {"AnOlderQsoAfterHundredsOfOthers",
+     {{"W2DEF", "VA,Fairfax", june(15)}, {"N3GHI", "MD,Montgomery", june(20)}},
+     everyTenMinutes({"W2DEF", "KD4XYZ"}, {"VA,Fairfax", "VA,Arlington", "IA,Osceola"}, june(1), 600)
+         + QList<Record>{{"N3GHI", "MD,Montgomery", june(16), "1200", "40"}}},
 };
 
 class AppendedImportBooksTest : public EveryBookFixture, public ::testing::WithParamInterface<Case>
