@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include <QElapsedTimer>
 #include <QString>
+#include <chrono>
+#include <limits>
+#include <time.h>
 
 // What a long run shows while it works and how it learns that the user pressed Cancel. Logic
 // drives this; the progress panel on a screen implements it, a null object stands in for tests
@@ -37,15 +39,29 @@ public:
     // Lets the event loop run when YieldIntervalMs have passed since it last did.
     void yieldIfDue()
     {
-        if (m_sinceYield.isValid() && m_sinceYield.elapsed() < YieldIntervalMs)
+        if (m_yieldedAt != NotYet && coarseMilliseconds() - m_yieldedAt < YieldIntervalMs)
             return;
         yieldNow();
-        m_sinceYield.start();
+        m_yieldedAt = coarseMilliseconds();
     }
 
 protected:
     virtual void yieldNow() = 0;
 
 private:
-    QElapsedTimer m_sinceYield;
+    // A monotonic clock in milliseconds, as coarse as the system's tick (a few milliseconds,
+    // far below YieldIntervalMs): loops ask at every row, and the fine clock costs a read of the
+    // hardware's counter each time, which on a virtual machine is most of what a row costs in a
+    // light loop.
+    static qint64 coarseMilliseconds()
+    {
+#if defined(CLOCK_MONOTONIC_COARSE)
+        timespec now{};
+        if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+            return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+#endif
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    static constexpr qint64 NotYet = std::numeric_limits<qint64>::min();
+    qint64 m_yieldedAt = NotYet;
 };

@@ -15,6 +15,7 @@
 #include "directory/BatchCallResolution.h"
 #include "platform/Clock.h"
 #include "platform/HugePageHeap.h"
+#include "platform/KeepFreedMemory.h"
 #include "platform/ProgressRelay.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
@@ -864,6 +865,10 @@ KwikLogImport::Result KwikLogImport::Run()
     m_qsoCount = 0;
     m_masterGold.clear();
     m_progress.StartTimer();
+    // The memory the steps free serves the books, and theirs the reports and the reloads after
+    // them, rather than going back to the system between them to be faulted in afresh; it goes
+    // back once, when the run ends.
+    const KeepFreedMemory keep;
     bool committed = false;
     // The steps share one reading of the staging rows; what they change stays in memory, as
     // nothing reads the staging table once the new log is written.

@@ -495,8 +495,8 @@ int KwikLogImport::CreateQSOMaster()
             run.m_pendingProblems.clear();
         }
     } forget{*this};
-    // The checked values by the address of their staged text, one table per field.
-    std::array<QHash<const QString*, CheckedText>, size_t(Field::None)> checked;
+    // The checked values by their staged text, one table per field.
+    std::array<KwikLogTextMemo<CheckedText>, size_t(Field::None)> checked;
     qint64 previous = -1;
     qint64 position = 0;
     qint64 made = 0;
@@ -525,8 +525,8 @@ int KwikLogImport::CreateQSOMaster()
                     }
                     // A text is checked once, however many rows hold it; its problem is each row's.
                     auto& memo = checked[size_t(field)];
-                    auto it = memo.constFind(&from->toString());
-                    if (it == memo.constEnd()) {
+                    const CheckedText* known = memo.find(*from);
+                    if (!known) {
                         CheckedText c = checkText(*r, int(field));
                         if (c.value.typeId() == QMetaType::QString)
                             c.utf8 = c.value.toString().toUtf8();
@@ -534,9 +534,9 @@ int KwikLogImport::CreateQSOMaster()
                             c.kept = m_keptTexts.add(c.value.toString());
                         if (c.problem)
                             c.made = makeProblemText(QLatin1String(c.problem), c.data);
-                        it = memo.insert(&from->toString(), std::move(c));
+                        known = &memo.insert(*from, std::move(c));
                     }
-                    const CheckedText& c = reportChecked(*r, it.value());
+                    const CheckedText& c = reportChecked(*r, *known);
                     if (c.value.typeId() == QMetaType::QString)
                         into.bindUtf8(++i, c.utf8);
                     else

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 
 namespace progress_panel_test {
 
@@ -112,6 +114,18 @@ TEST(NullProgressReporter, YieldsAtMostEveryHundredMilliseconds)
     EXPECT_TRUE(reporter.cancelRequested());
     reporter.StartTimer();
     EXPECT_FALSE(reporter.cancelRequested());
+}
+
+TEST(NullProgressReporter, YieldsAgainOnceAHundredMillisecondsHavePassed)
+{
+    NullProgressReporter reporter;
+    reporter.yieldIfDue();
+    ASSERT_EQ(reporter.yieldCount(), 1);
+    // Well past the interval, whatever the clock's tick.
+    std::this_thread::sleep_for(std::chrono::milliseconds(ProgressReporter::YieldIntervalMs + 50));
+    reporter.yieldIfDue();
+    reporter.yieldIfDue();
+    EXPECT_EQ(reporter.yieldCount(), 2);
 }
 
 } // namespace
