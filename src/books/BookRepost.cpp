@@ -1431,11 +1431,12 @@ namespace {
 // on; their moments are then compared. A QSO of no day (byDay false) comes before every day.
 // With byDayAlone the QSOs from the day on are found by the date's own index and the key is
 // compared in each: the way for a key with no index of its days (a station) when few QSOs of the
-// log come from that day on.
+// log come from that day on. The moment and QSO ID are compared as one row value, so each QSO's
+// moment is worked out once, not again for every QSO that does not come after.
 QString laterQsoAt(const QString& keyColumn, int keyMark, bool byDay, bool byDayAlone = false)
 {
     const QString unindexed = byDay && byDayAlone ? QStringLiteral("+") : QString();
-    return QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE %5q.%1 = ?%2%3 AND (%4 > ?1 OR (%4 = ?1 AND q.[QSO ID] > ?2)) AND %5q.[QSO ID] < ?4")
+    return QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE %5q.%1 = ?%2%3 AND (%4, q.[QSO ID]) > (?1, ?2) AND %5q.[QSO ID] < ?4")
         .arg(keyColumn)
         .arg(keyMark)
         .arg(byDay ? QStringLiteral(" AND q.[Date] >= ?3") : QString(), clsQSO::MomentSql(), unindexed);

@@ -2277,6 +2277,8 @@ QList<QsoBookPosting::SavedRow> clsBook::RowsOf(const QList<qint64>& counties, c
     QList<SavedRow> saved;
     keepStatements();
     SqliteDatabase& log = db();
+    // Nothing here makes or drops a table: the log's tables are asked of once for every book.
+    const LogTableCache::RunScope tables;
     // The keys' values and marks, made once for every book.
     QVariantList countyValues;
     QVariantList callValues;

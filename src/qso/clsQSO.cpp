@@ -15,6 +15,7 @@
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 #include "platform/SqliteText.h"
 #include "platform/StoredDayText.h"
 #include "platform/TimeOfDayText.h"
@@ -422,20 +423,28 @@ void clsQSO::AddNew(Session& session)
             QVariantList{qsoId} + v.values);
 
     // Both locations as the county list names them; a County ID it lacks leaves them empty.
+    // Read straight from the statement (kept from one QSO to the next), each value taken as a
+    // record set gives it.
     QString state, county, stateMine, countyMine;
-    RecordSet rs = db.query(QStringLiteral("SELECT [County ID], [State ID], [County] FROM [List of Counties] WHERE [County ID] IN (?, ?)"),
-                            {m_countyIdHis, m_countyIdMine});
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const qint64 id = rs.number(QStringLiteral("County ID"));
+    SqliteStatement places = db.prepare(QStringLiteral("SELECT [County ID], [State ID], [County] FROM [List of Counties] WHERE [County ID] IN (?, ?)"));
+    places.bindAll({m_countyIdHis, m_countyIdMine});
+    const auto textOf = [&](int column) {
+        const QVariant v = places.value(column);
+        return v.isNull() ? QString() : v.toString();
+    };
+    while (places.step()) {
+        const QVariant idValue = places.value(0);
+        const qint64 id = idValue.isNull() ? 0 : idValue.toLongLong();
         if (id == m_countyIdHis) {
-            state = rs.text(QStringLiteral("State ID"));
-            county = rs.text(QStringLiteral("County"));
+            state = textOf(1);
+            county = textOf(2);
         }
         if (id == m_countyIdMine) {
-            stateMine = rs.text(QStringLiteral("State ID"));
-            countyMine = rs.text(QStringLiteral("County"));
+            stateMine = textOf(1);
+            countyMine = textOf(2);
         }
     }
+    places.reset();
 
     m_checkpoint = QStringLiteral("QSO.AddNew - Spot 22");
     if (isYes(m_qrp))

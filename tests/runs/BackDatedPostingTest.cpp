@@ -17,6 +17,7 @@
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"
 #include "logging/FixedEntryPosting.h"
+#include "qso/clsQSO.h"
 #include "reports/cards/clsMRC.h"
 #include "BookSnapshot.h"
 #include "EveryBookFixture.h"
@@ -382,6 +383,41 @@ TEST_F(BackDatedPostingTest, TheQsoLoggedLateTakesTheCountyAndTheBoxSaysSo)
     }
     EXPECT_NE(later, earlier);
     EXPECT_TRUE(saved.lines().contains(QStringLiteral("     Posted: N3GHI to Book -  20 Meters"))) << saved.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// A QSO stored before another of the same moment comes first in the posting order, by its QSO
+// ID: posted after that one, it is logged late and takes the county from it.
+TEST_F(BackDatedPostingTest, AQsoOfTheSameMomentWithALowerIdPostedLaterIsLoggedLate)
+{
+    // Stored first and not posted yet, as a QSO the store holds until its posting.
+    clsQSO first;
+    first.setLogDate(june(15));
+    first.setLogTime(QStringLiteral("12:00"));
+    first.setFrequency(QStringLiteral("14.336"));
+    first.setMode(QStringLiteral("SSB"));
+    first.setBand(QStringLiteral("20"));
+    first.setRSTHis(QStringLiteral("59"));
+    first.setRSTMine(QStringLiteral("59"));
+    first.setOperationHis(QStringLiteral("M"));
+    first.setOperationMine(QStringLiteral("F"));
+    first.setQRP(QStringLiteral("No"));
+    first.setBigRig(QStringLiteral("No"));
+    first.setLogCall(QStringLiteral("N3GHI"));
+    first.setCallID(CountyHunterDirectory::of(session()).directory().find(QStringLiteral("N3GHI"))->CallID());
+    first.setCountyIDHis(Ids::VaFairfax);
+    first.setCountyIDMine(Ids::IaOBrien);
+    first.AddNew(session());
+    const qint64 second = post({"W2DEF", Ids::VaFairfax, june(15)}).first();
+    ASSERT_GT(second, first.QSOID());
+
+    clsBook::of(session()).PostAll(first);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [QSO ID] FROM [Book -  20 Meters] WHERE [County ID] = ?"), {Ids::VaFairfax}).toLongLong(),
+              first.QSOID());
+    const BookSnapshot::Books posted = BookSnapshot::Of(db());
+    recalculate();
+    const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
+    for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it)
+        EXPECT_EQ(posted.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
 }
 
 } // namespace
