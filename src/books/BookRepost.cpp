@@ -163,6 +163,17 @@ bool keptByPosting(const Book& b)
     return traits.post || traits.selfCredit || traits.rebuild;
 }
 
+// Whether each row of the book only fills, the first QSOs to earn a place keeping it, and a QSO
+// earns one by its own fields, the row and the stations' awards alone: no later QSO moves or
+// replaces an entry, no other book's rows or other QSOs are asked, and the book is not ranked by
+// cards. A QSO such a book turned down at a county wrote nothing there.
+bool onlyFills(const Book& b)
+{
+    const BookCatalogue::RuleTraits& t = b.traits();
+    return (b.kind == Kind::SingleSlot || b.kind == Kind::MultiSlot) && !t.neverFinal && !t.unit && !t.pairs && !t.series && !t.arbitrated
+           && !t.madeFromUnit && !BookRebuild::RanksByCards(b);
+}
+
 } // namespace
 
 QList<const Book*> clsBook::repostBooks(int fields, const QList<ChangedQso>& allChanges)
@@ -309,13 +320,16 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         QHash<QPair<bool, qint64>, QSet<QString>> days; // the days of the changes that reach each key, before and after
         std::optional<QSet<QString>> tables; // of its books and those taken with them, lower case (read when asked)
         bool pairs = false; // its book keeps pairs: the days are kept
+        bool onlyFills = false; // its rows only fill, each by the QSO offered and the row alone
     };
     QHash<QString, UnitKeys> units;
     for (const Book* b : books)
         units[unitOf(*b)].books << b;
     // Only the pair book reads the days of its keys' changes.
-    for (UnitKeys& u : units)
+    for (UnitKeys& u : units) {
         u.pairs = u.books.size() == 1 && u.books.first()->traits().pairs;
+        u.onlyFills = std::all_of(u.books.cbegin(), u.books.cend(), [](const Book* b) { return onlyFills(*b); });
+    }
     // A county where a changed QSO holds entries is the unit's to post again only where the
     // QSO holds one of the unit's own: another book's entry there leaves the unit's rows as
     // posting gave them.
@@ -431,10 +445,15 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                         touch(u, true, c.after.callId, m);
                     continue;
                 }
+                // Where the rows only fill, a deleted QSO whose entries the books told moves the
+                // counties where it holds the unit's entries alone (below): at another county of
+                // its own it was turned down or never offered, wrote nothing, and every later QSO
+                // found the rows as they are without it.
+                const bool heldOnly = removed && u.onlyFills && c.entryTableCounties;
                 // The transmitted counties are mine only: a county where the QSO holds entries
                 // of other books alone leaves theirs as they stand.
                 const bool transmitted = b->kind == Kind::TransmittedCounty;
-                if (!transmitted) {
+                if (!transmitted && !heldOnly) {
                     touch(u, false, c.before.his, m);
                     if (c.after.his != c.before.his)
                         touch(u, false, c.after.his, m);
@@ -445,6 +464,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                             touch(u, false, county, m);
                     }
                 }
+                if (heldOnly)
+                    continue;
                 const bool mineBefore = creditsMine(*b, c.before);
                 if (mineBefore)
                     touch(u, false, c.before.mine, m, true);

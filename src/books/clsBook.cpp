@@ -285,7 +285,9 @@ struct clsBook::RunMemory
     // that is not a whole number is still asked of the database.
     static constexpr int AwardsAskedBeforeCount = 64;
     int awardsAsked = 0;
-    std::optional<qint64> awardRowCount;
+    // The rows counted, up to a bound: all of them once fewer than the bound were found.
+    qint64 awardRowsCounted = 0;
+    bool awardRowsAllCounted = false;
     bool awardRowsTried = false;
     bool awardRowsRead = false;
     std::vector<AwardRow> awardRows; // by Call ID
@@ -295,16 +297,22 @@ struct clsBook::RunMemory
     {
         if (awardRowsTried || ++awardsAsked <= AwardsAskedBeforeCount)
             return;
-        if (!awardRowCount)
-            awardRowCount = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Worked all Counties]")).toLongLong();
-        if (awardsAsked > *awardRowCount / 16)
+        // Only whether the rows are fewer than sixteen for each station asked counts: they are
+        // counted up to twice that, and again once the stations asked pass the rows found, so a
+        // large table is never counted whole for a run that asks of a few hundred stations.
+        if (!awardRowsAllCounted && awardsAsked > awardRowsCounted / 16) {
+            const qint64 bound = qint64(awardsAsked) * 32;
+            awardRowsCounted = db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM [Worked all Counties] LIMIT ?)"), {bound}).toLongLong();
+            awardRowsAllCounted = awardRowsCounted < bound;
+        }
+        if (awardRowsAllCounted && awardsAsked > awardRowsCounted / 16)
             readAwardRows(db);
     }
     void readAwardRows(SqliteDatabase& db)
     {
         awardRowsTried = true;
         std::vector<AwardRow> rows;
-        rows.reserve(size_t(std::max<qint64>(*awardRowCount, 0)));
+        rows.reserve(size_t(std::max<qint64>(awardRowsCounted, 0)));
         SqliteStatement st = db.prepare(QStringLiteral("SELECT [Call ID], [Award ID], day_of([Award Date]) FROM [Worked all Counties]"));
         sqlite3_stmt* h = st.handle();
         while (st.step()) {

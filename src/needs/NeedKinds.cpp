@@ -31,7 +31,16 @@ std::optional<Kind> kindOf(const BookCatalogue::Book& book)
 std::optional<Kind> of(const QString& bookOrTable)
 {
     const BookCatalogue::Book* book = BookCatalogue::find(bookOrTable);
-    return book ? kindOf(*book) : std::nullopt;
+    if (!book)
+        return std::nullopt;
+    // The catalogue never changes: each book's kind is made once, not at every load of the needs.
+    static const QList<std::optional<Kind>> kinds = [] {
+        QList<std::optional<Kind>> made;
+        for (const BookCatalogue::Book& b : BookCatalogue::all())
+            made << kindOf(b);
+        return made;
+    }();
+    return kinds.at(book - BookCatalogue::all().constData());
 }
 
 QStringList slotKeys()

@@ -3,6 +3,7 @@
 
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
+#include "books/BookRebuild.h"
 #include "books/clsBook.h"
 #include "qso/QsoBookPosting.h"
 #include "needs/NeedBank.h"
@@ -702,6 +703,116 @@ TEST_F(LogQsoEditorTest, ADeletedStationHolderPassesItsRowToTheFirstLaterQsoThat
 
         ASSERT_TRUE(LogQsoEditor(session()).DeleteQSOs({holder}).ok());
         EXPECT_EQ(holders(), c.takes < 0 ? QString() : QString::number(later.at(c.takes)));
+    }
+}
+
+// A deleted QSO takes out only the rows it holds of the books that only fill: where it holds
+// none, later QSOs keep what they hold. Whatever it held, or wherever a changed QSO goes, the band
+// and star rows of both counties end as Recalculate makes them.
+TEST_F(LogQsoEditorTest, ADeleteOrMoveLeavesTheBandAndStarRowsAsRecalculateMakesThem)
+{
+    const QString fiveStar = QStringLiteral("5 Star");
+    const QStringList books{Twenty, fiveStar};
+    const QStringList tables{TwentyTable, QStringLiteral("Book - 5 Star")};
+    db().exec(QStringLiteral("DELETE FROM [Book List]"));
+    for (const QString& book : books)
+        db().exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 1, 1)"), {book});
+    AwardBookState::of(session()).setUserBooks(nullptr);
+    clsBook::Open(session());
+    // Every row of the two books, in order.
+    auto rows = [&] {
+        QStringList all;
+        for (const QString& table : tables) {
+            RecordSet rs = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(SchemaNames::QuoteTableName(table)));
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                QStringList cells{table};
+                for (int c = 0; c < rs.fieldCount(); ++c)
+                    cells << rs.value(c).toString();
+                all << cells.join(QLatin1Char('|'));
+            }
+        }
+        return all;
+    };
+    auto starSlots = [&](qint64 county) {
+        QList<qint64> held;
+        RecordSet rs = db().query(QStringLiteral("SELECT [QSO ID - 1], [QSO ID - 2], [QSO ID - 3], [QSO ID - 4], [QSO ID - 5] FROM [Book - 5 Star] WHERE [County ID] = ?"), {county});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            for (int k = 0; k < 5; ++k)
+                held << rs.value(k).toLongLong();
+        }
+        return held;
+    };
+
+    enum Step { DeleteNoStar, DeleteTwoStars, MoveNoStar };
+    const struct
+    {
+        const char* what;
+        Step step;
+        bool mobile; // the first QSO made mobile, with my county's self credit
+    } cases[] = {
+        {"a QSO that holds no star slot deleted", DeleteNoStar, false},
+        {"a mobile QSO that holds no star slot deleted", DeleteNoStar, true},
+        {"the holder of two star slots deleted", DeleteTwoStars, false},
+        {"a QSO that holds no star slot moved to another county", MoveNoStar, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        for (const QString& table : tables)
+            db().exec(QStringLiteral("DELETE FROM %1").arg(SchemaNames::QuoteTableName(table)));
+        // KD4XYZ holds no star, N3GHI two, K1ABC one: each star fills one slot of the county.
+        Qso q;
+        q.call = QStringLiteral("KD4XYZ");
+        q.callId = Ids::DaveCallId;
+        q.time = QStringLiteral("0900");
+        const qint64 noStar = add(q);
+        if (c.mobile)
+            db().exec(QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = 'M' WHERE [QSO ID] = ?"), {noStar});
+        clsQSO stored;
+        stored.ReadStored(session(), noStar);
+        LoggingState::of(session()).books().PostAll(stored);
+        q.call = QStringLiteral("N3GHI");
+        q.callId = Ids::CarolCallId;
+        q.time = QStringLiteral("1000");
+        const qint64 twoStars = logged(q);
+        q.call = QStringLiteral("K1ABC");
+        q.callId = Ids::AliceCallId;
+        q.time = QStringLiteral("1100");
+        const qint64 oneStar = logged(q);
+        q.call = QStringLiteral("N3GHI");
+        q.callId = Ids::CarolCallId;
+        q.time = QStringLiteral("1200");
+        q.band = QStringLiteral("40");
+        const qint64 twoStarsAgain = logged(q);
+        ASSERT_EQ(twentyCredit(Ids::VaFairfax), noStar);
+        ASSERT_EQ(starSlots(Ids::VaFairfax), (QList<qint64>{twoStars, twoStars, oneStar, 0, 0}));
+        if (c.mobile)
+            ASSERT_EQ(twentyCredit(Ids::IaOBrien), noStar);
+
+        LogQsoEditor editor(session());
+        if (c.step == MoveNoStar) {
+            LogQsoEdit edit;
+            edit.countyIdHis = Ids::VaArlington;
+            ASSERT_TRUE(editor.ChangeQSOs({noStar}, edit).ok());
+            EXPECT_EQ(twentyCredit(Ids::VaArlington), noStar);
+        } else {
+            ASSERT_TRUE(editor.DeleteQSOs({c.step == DeleteNoStar ? noStar : twoStars}).ok());
+        }
+        if (c.step == DeleteTwoStars) {
+            EXPECT_EQ(twentyCredit(Ids::VaFairfax), noStar);
+            EXPECT_EQ(starSlots(Ids::VaFairfax), (QList<qint64>{oneStar, twoStarsAgain, twoStarsAgain, 0, 0}));
+        } else {
+            EXPECT_EQ(twentyCredit(Ids::VaFairfax), twoStars);
+            EXPECT_EQ(starSlots(Ids::VaFairfax), (QList<qint64>{twoStars, twoStars, oneStar, 0, 0}));
+        }
+        if (c.mobile)
+            EXPECT_EQ(twentyCredit(Ids::IaOBrien), 0);
+
+        const QStringList edited = rows();
+        BookRebuild rebuild(session());
+        for (const QString& book : books)
+            ASSERT_TRUE(rebuild.RecreateBook(book)) << book.toStdString();
+        EXPECT_EQ(edited, rows());
     }
 }
 
