@@ -126,19 +126,42 @@ const QString* BookRebuildQsos::TextPool::text(const QString& text)
     return find(utf8.constData(), int(utf8.size()), &text);
 }
 
-const QString* BookRebuildQsos::TextPool::find(const char* utf8, int bytes, const QString* made, int* found)
+namespace {
+
+// A text's key in the pool: a text of up to eight bytes (a band, a mode, most calls) is its own
+// key, its bytes side by side, so equal keys of equal length are equal texts; a longer one is
+// hashed. Mixed into a slot by slotOf().
+quint64 keyOfBytes(const char* utf8, int bytes)
 {
-    // A log's calls, bands and modes are short and repeat: a cheap hash finds them.
+    if (bytes <= 8) {
+        quint64 key = 0;
+        std::memcpy(&key, utf8, size_t(bytes));
+        return key;
+    }
     quint64 hash = 14695981039346656037ull;
     for (int n = 0; n < bytes; ++n)
         hash = (hash ^ quint8(utf8[n])) * 1099511628211ull;
+    return hash;
+}
+
+size_t slotOf(quint64 key, size_t mask)
+{
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
+
+const QString* BookRebuildQsos::TextPool::find(const char* utf8, int bytes, const QString* made, int* found)
+{
+    // A log's calls, bands and modes are short and repeat: their bytes find them.
+    const quint64 hash = keyOfBytes(utf8, bytes);
     if (m_slots.empty())
         m_slots.assign(1024, -1);
     size_t mask = m_slots.size() - 1;
-    size_t slot = size_t(hash) & mask;
+    size_t slot = slotOf(hash, mask);
     while (m_slots[slot] >= 0) {
         const Entry& e = m_entries[size_t(m_slots[slot])];
-        if (e.hash == hash && e.bytes == quint32(bytes) && std::memcmp(m_bytes.data() + e.at, utf8, size_t(bytes)) == 0) {
+        if (e.hash == hash && e.bytes == quint32(bytes) && (bytes <= 8 || std::memcmp(m_bytes.data() + e.at, utf8, size_t(bytes)) == 0)) {
             if (found)
                 *found = m_slots[slot];
             return e.text;
@@ -155,7 +178,7 @@ const QString* BookRebuildQsos::TextPool::find(const char* utf8, int bytes, cons
         m_slots.assign(m_slots.size() * 2, -1);
         mask = m_slots.size() - 1;
         for (size_t n = 0; n < m_entries.size(); ++n) {
-            size_t at = size_t(m_entries[n].hash) & mask;
+            size_t at = slotOf(m_entries[n].hash, mask);
             while (m_slots[at] >= 0)
                 at = (at + 1) & mask;
             m_slots[at] = int(n);
@@ -564,7 +587,8 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
             order.push_back(positionOf(sorted.value(0).toLongLong()));
     }
     keepInOrder(order);
-    m_orders.insert(QStringLiteral("q.[QSO ID]"), std::move(order));
+    // Moved in: QHash::insert() would copy a list of every row.
+    m_orders.emplace(QStringLiteral("q.[QSO ID]"), std::move(order));
 }
 
 void BookRebuildQsos::keepInOrder(std::vector<int>& order)
@@ -681,7 +705,7 @@ const std::vector<int>& BookRebuildQsos::order(const QString& orderTail)
                                        + dayAndTimeOrder() + QStringLiteral(", ") + orderTail);
     while (st.step())
         positions.push_back(positionOf(st.value(0).toLongLong()));
-    return *m_orders.insert(orderTail, std::move(positions));
+    return *m_orders.emplace(orderTail, std::move(positions));
 }
 
 BookRebuild::SelectedQsos BookRebuildQsos::select(const QString& where, const QVariantList& values, const QString& orderTail,
@@ -808,5 +832,5 @@ const std::vector<std::vector<int>>& BookRebuildQsos::rowsByCallClass(const QStr
         if (k >= 0)
             rows[size_t(k)].push_back(at);
     }
-    return *m_callClasses.insert(name, std::move(rows));
+    return *m_callClasses.emplace(name, std::move(rows));
 }
