@@ -67,6 +67,31 @@ const QString& BookRebuild::LoggedQso::noText()
     return none;
 }
 
+namespace {
+
+// A text's key in the pool: a text of up to eight bytes (a band, a mode, most calls) is its own
+// key, its bytes side by side, so equal keys of equal length are equal texts; a longer one is
+// hashed. Mixed into a slot by slotOf().
+quint64 keyOfBytes(const char* utf8, int bytes)
+{
+    if (bytes <= 8) {
+        quint64 key = 0;
+        std::memcpy(&key, utf8, size_t(bytes));
+        return key;
+    }
+    quint64 hash = 14695981039346656037ull;
+    for (int n = 0; n < bytes; ++n)
+        hash = (hash ^ quint8(utf8[n])) * 1099511628211ull;
+    return hash;
+}
+
+size_t slotOf(quint64 key, size_t mask)
+{
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
+
 const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i)
 {
     sqlite3_stmt* h = st.handle();
@@ -118,6 +143,29 @@ const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i,
     return t;
 }
 
+const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i, Recent& recent)
+{
+    sqlite3_stmt* h = st.handle();
+    if (sqlite3_column_type(h, i) != SQLITE_TEXT)
+        return text(st, i);
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+    const int bytes = sqlite3_column_bytes(h, i);
+    if (bytes > 8)
+        return find(utf8, bytes, nullptr);
+    // A few places of the column's own, each for the text whose key falls there last.
+    const quint64 key = keyOfBytes(utf8, bytes);
+    static_assert(Recent::Size == 16, "a place is the top four bits of the mixed key");
+    const size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> 60);
+    if (recent.found[at] >= 0 && recent.keys[at] == key && recent.bytes[at] == quint8(bytes))
+        return m_entries[size_t(recent.found[at])].text;
+    int found = -1;
+    const QString* t = find(utf8, bytes, nullptr, &found);
+    recent.keys[at] = key;
+    recent.bytes[at] = quint8(bytes);
+    recent.found[at] = found;
+    return t;
+}
+
 const QString* BookRebuildQsos::TextPool::text(const QString& text)
 {
     if (text.isNull())
@@ -125,31 +173,6 @@ const QString* BookRebuildQsos::TextPool::text(const QString& text)
     const QByteArray utf8 = text.toUtf8();
     return find(utf8.constData(), int(utf8.size()), &text);
 }
-
-namespace {
-
-// A text's key in the pool: a text of up to eight bytes (a band, a mode, most calls) is its own
-// key, its bytes side by side, so equal keys of equal length are equal texts; a longer one is
-// hashed. Mixed into a slot by slotOf().
-quint64 keyOfBytes(const char* utf8, int bytes)
-{
-    if (bytes <= 8) {
-        quint64 key = 0;
-        std::memcpy(&key, utf8, size_t(bytes));
-        return key;
-    }
-    quint64 hash = 14695981039346656037ull;
-    for (int n = 0; n < bytes; ++n)
-        hash = (hash ^ quint8(utf8[n])) * 1099511628211ull;
-    return hash;
-}
-
-size_t slotOf(quint64 key, size_t mask)
-{
-    return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-
-} // namespace
 
 const QString* BookRebuildQsos::TextPool::find(const char* utf8, int bytes, const QString* made, int* found)
 {
@@ -480,8 +503,8 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
     const bool dense = !m_position.empty();
     DayAndTime dayAndTime(m_log);
     std::vector<std::array<int, 2>> callHints; // by Call ID, the places of its last two call texts in the pool
-    int bandHint = -1;          // the place of the last band text in the pool, as for the mode
-    int modeHint = -1;
+    TextPool::Recent bands;     // the band texts read last, as for the mode
+    TextPool::Recent modes;
     LastDayDate lastDay;        // the date of the last mobile row's day
     // The YL marks come from the shared database's [YLs], read once; a log without it reads no
     // marks, and one that holds other than whole numbers is asked by the database row by row.
@@ -535,8 +558,8 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
         m_plainDaysAndTimes = dayAndTime.read(h, ReadDate, ReadTime, m_texts, day, at, timeRead, r.dayText) && m_plainDaysAndTimes;
         const bool whole = readIdsAndCall(r, st, m_texts, &callHints);
         r.date = day ? QDate::fromJulianDay(*day) : QDate();
-        r.bandText = m_texts.text(st, ReadBand, bandHint);
-        r.modeText = m_texts.text(st, ReadMode, modeHint);
+        r.bandText = m_texts.text(st, ReadBand, bands);
+        r.modeText = m_texts.text(st, ReadMode, modes);
         markOperations(r, st, ReadOperationHis, ReadOperationMine, &lastDay, &m_texts);
         r.minute = timeRead ? qint16(at / 60) : qint16(-1);
         // With every number whole or Null, a Call ID that is not Null is a whole number.
