@@ -549,6 +549,8 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
     // The sort keys of day and time, made as the rows are read (used while the numbers are whole).
     std::vector<DayKey> keys;
     keys.reserve(size_t(expected));
+    // Megabytes for a large log, written row by row: 2 MB pages, as for the rows.
+    HugePageHeap::adviseLargeBlock(keys.data(), keys.capacity() * sizeof(DayKey));
     while (st.step()) {
         std::optional<qint64> day;
         qint64 at = 0;
