@@ -67,6 +67,31 @@ const QString& BookRebuild::LoggedQso::noText()
     return none;
 }
 
+namespace {
+
+// A text's key in the pool: a text of up to eight bytes (a band, a mode, most calls) is its own
+// key, its bytes side by side, so equal keys of equal length are equal texts; a longer one is
+// hashed. Mixed into a slot by slotOf().
+quint64 keyOfBytes(const char* utf8, int bytes)
+{
+    if (bytes <= 8) {
+        quint64 key = 0;
+        std::memcpy(&key, utf8, size_t(bytes));
+        return key;
+    }
+    quint64 hash = 14695981039346656037ull;
+    for (int n = 0; n < bytes; ++n)
+        hash = (hash ^ quint8(utf8[n])) * 1099511628211ull;
+    return hash;
+}
+
+size_t slotOf(quint64 key, size_t mask)
+{
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
+
 const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i)
 {
     sqlite3_stmt* h = st.handle();
@@ -118,6 +143,29 @@ const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i,
     return t;
 }
 
+const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i, Recent& recent)
+{
+    sqlite3_stmt* h = st.handle();
+    if (sqlite3_column_type(h, i) != SQLITE_TEXT)
+        return text(st, i);
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+    const int bytes = sqlite3_column_bytes(h, i);
+    if (bytes > 8)
+        return find(utf8, bytes, nullptr);
+    // A few places of the column's own, each for the text whose key falls there last.
+    const quint64 key = keyOfBytes(utf8, bytes);
+    static_assert(Recent::Size == 16, "a place is the top four bits of the mixed key");
+    const size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> 60);
+    if (recent.found[at] >= 0 && recent.keys[at] == key && recent.bytes[at] == quint8(bytes))
+        return m_entries[size_t(recent.found[at])].text;
+    int found = -1;
+    const QString* t = find(utf8, bytes, nullptr, &found);
+    recent.keys[at] = key;
+    recent.bytes[at] = quint8(bytes);
+    recent.found[at] = found;
+    return t;
+}
+
 const QString* BookRebuildQsos::TextPool::text(const QString& text)
 {
     if (text.isNull())
@@ -128,17 +176,15 @@ const QString* BookRebuildQsos::TextPool::text(const QString& text)
 
 const QString* BookRebuildQsos::TextPool::find(const char* utf8, int bytes, const QString* made, int* found)
 {
-    // A log's calls, bands and modes are short and repeat: a cheap hash finds them.
-    quint64 hash = 14695981039346656037ull;
-    for (int n = 0; n < bytes; ++n)
-        hash = (hash ^ quint8(utf8[n])) * 1099511628211ull;
+    // A log's calls, bands and modes are short and repeat: their bytes find them.
+    const quint64 hash = keyOfBytes(utf8, bytes);
     if (m_slots.empty())
         m_slots.assign(1024, -1);
     size_t mask = m_slots.size() - 1;
-    size_t slot = size_t(hash) & mask;
+    size_t slot = slotOf(hash, mask);
     while (m_slots[slot] >= 0) {
         const Entry& e = m_entries[size_t(m_slots[slot])];
-        if (e.hash == hash && e.bytes == quint32(bytes) && std::memcmp(m_bytes.data() + e.at, utf8, size_t(bytes)) == 0) {
+        if (e.hash == hash && e.bytes == quint32(bytes) && (bytes <= 8 || std::memcmp(m_bytes.data() + e.at, utf8, size_t(bytes)) == 0)) {
             if (found)
                 *found = m_slots[slot];
             return e.text;
@@ -155,7 +201,7 @@ const QString* BookRebuildQsos::TextPool::find(const char* utf8, int bytes, cons
         m_slots.assign(m_slots.size() * 2, -1);
         mask = m_slots.size() - 1;
         for (size_t n = 0; n < m_entries.size(); ++n) {
-            size_t at = size_t(m_entries[n].hash) & mask;
+            size_t at = slotOf(m_entries[n].hash, mask);
             while (m_slots[at] >= 0)
                 at = (at + 1) & mask;
             m_slots[at] = int(n);
@@ -457,8 +503,8 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
     const bool dense = !m_position.empty();
     DayAndTime dayAndTime(m_log);
     std::vector<std::array<int, 2>> callHints; // by Call ID, the places of its last two call texts in the pool
-    int bandHint = -1;          // the place of the last band text in the pool, as for the mode
-    int modeHint = -1;
+    TextPool::Recent bands;     // the band texts read last, as for the mode
+    TextPool::Recent modes;
     LastDayDate lastDay;        // the date of the last mobile row's day
     // The YL marks come from the shared database's [YLs], read once; a log without it reads no
     // marks, and one that holds other than whole numbers is asked by the database row by row.
@@ -503,6 +549,8 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
     // The sort keys of day and time, made as the rows are read (used while the numbers are whole).
     std::vector<DayKey> keys;
     keys.reserve(size_t(expected));
+    // Megabytes for a large log, written row by row: 2 MB pages, as for the rows.
+    HugePageHeap::adviseLargeBlock(keys.data(), keys.capacity() * sizeof(DayKey));
     while (st.step()) {
         std::optional<qint64> day;
         qint64 at = 0;
@@ -512,8 +560,8 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
         m_plainDaysAndTimes = dayAndTime.read(h, ReadDate, ReadTime, m_texts, day, at, timeRead, r.dayText) && m_plainDaysAndTimes;
         const bool whole = readIdsAndCall(r, st, m_texts, &callHints);
         r.date = day ? QDate::fromJulianDay(*day) : QDate();
-        r.bandText = m_texts.text(st, ReadBand, bandHint);
-        r.modeText = m_texts.text(st, ReadMode, modeHint);
+        r.bandText = m_texts.text(st, ReadBand, bands);
+        r.modeText = m_texts.text(st, ReadMode, modes);
         markOperations(r, st, ReadOperationHis, ReadOperationMine, &lastDay, &m_texts);
         r.minute = timeRead ? qint16(at / 60) : qint16(-1);
         // With every number whole or Null, a Call ID that is not Null is a whole number.
@@ -564,7 +612,8 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
             order.push_back(positionOf(sorted.value(0).toLongLong()));
     }
     keepInOrder(order);
-    m_orders.insert(QStringLiteral("q.[QSO ID]"), std::move(order));
+    // Moved in: QHash::insert() would copy a list of every row.
+    m_orders.emplace(QStringLiteral("q.[QSO ID]"), std::move(order));
 }
 
 void BookRebuildQsos::keepInOrder(std::vector<int>& order)
@@ -681,7 +730,7 @@ const std::vector<int>& BookRebuildQsos::order(const QString& orderTail)
                                        + dayAndTimeOrder() + QStringLiteral(", ") + orderTail);
     while (st.step())
         positions.push_back(positionOf(st.value(0).toLongLong()));
-    return *m_orders.insert(orderTail, std::move(positions));
+    return *m_orders.emplace(orderTail, std::move(positions));
 }
 
 BookRebuild::SelectedQsos BookRebuildQsos::select(const QString& where, const QVariantList& values, const QString& orderTail,
@@ -808,5 +857,5 @@ const std::vector<std::vector<int>>& BookRebuildQsos::rowsByCallClass(const QStr
         if (k >= 0)
             rows[size_t(k)].push_back(at);
     }
-    return *m_callClasses.insert(name, std::move(rows));
+    return *m_callClasses.emplace(name, std::move(rows));
 }

@@ -85,6 +85,25 @@ public:
         // The same with two hints, the text last found first: as for a station's calls, logged
         // with and without "/M". The hints become the text's and the other one tried.
         const QString* text(const SqliteStatement& st, int i, std::array<int, 2>& hints);
+        // The texts a column gave last, each by its bytes (up to eight of them): for a column of
+        // a few short texts that its rows take in no order, as a band or a mode.
+        struct Recent
+        {
+            static constexpr int Size = 16;
+            std::array<quint64, Size> keys{};
+            std::array<int, Size> found = filled(); // places in the pool, -1 for none
+            std::array<quint8, Size> bytes{};
+
+        private:
+            static std::array<int, Size> filled()
+            {
+                std::array<int, Size> none;
+                none.fill(-1);
+                return none;
+            }
+        };
+        // The same, tried first against the recent texts of the column, which it joins.
+        const QString* text(const SqliteStatement& st, int i, Recent& recent);
         // The text itself.
         const QString* text(const QString& text);
 

@@ -74,7 +74,7 @@ const clsBook::SlotStatements& clsBook::slotStatements()
         marks << QStringLiteral("?");
         texts.inserts.push_back(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     }
-    return *m_slotStatements.insert(m_book, std::move(texts));
+    return *m_slotStatements.emplace(m_book, std::move(texts));
 }
 
 SlotCreditRules::Row clsBook::slotRow(qint64 county)
