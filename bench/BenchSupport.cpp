@@ -211,16 +211,17 @@ qint64 WrittenRows::rowCount() const
     return n;
 }
 
-double WrittenRows::floorMs() const
+struct WrittenRows::Table
+{
+    QByteArray insert;
+    Rows rows;
+    QByteArray remove;
+    std::vector<qint64> gone;
+};
+
+std::vector<WrittenRows::Table> WrittenRows::floorTables(const std::map<QByteArray, QString>& as) const
 {
     sqlite3* db = m_db.handle();
-    struct Table
-    {
-        QByteArray insert;
-        Rows rows;
-        QByteArray remove;
-        std::vector<qint64> gone;
-    };
     std::vector<Table> tables;
     std::set<std::pair<QByteArray, QByteArray>> keys;
     for (const auto& [key, rowids] : m_rows)
@@ -243,7 +244,10 @@ double WrittenRows::floorMs() const
         sqlite3_finalize(exists);
         if (!there)
             continue;
-        const QString name = SchemaNames::QuoteSchemaName(schema) + QLatin1Char('.') + SchemaNames::QuoteTableName(QString::fromUtf8(key.second));
+        const QString table = SchemaNames::QuoteTableName(QString::fromUtf8(key.second));
+        const QString name = SchemaNames::QuoteSchemaName(schema) + QLatin1Char('.') + table;
+        const auto mapped = as.find(key.first);
+        const QString target = (mapped == as.end() ? SchemaNames::QuoteSchemaName(schema) : SchemaNames::QuoteSchemaName(mapped->second)) + QLatin1Char('.') + table;
         sqlite3_stmt* read = prepareOrThrow(db, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(name).toUtf8());
         Table t;
         for (qint64 rowid : rowids) {
@@ -257,7 +261,7 @@ double WrittenRows::floorMs() const
                         marks << QStringLiteral("?");
                     }
                     t.insert = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                                   .arg(name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                                   .arg(target, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
                                    .toUtf8();
                 }
                 t.rows.take(read);
@@ -267,11 +271,16 @@ double WrittenRows::floorMs() const
         sqlite3_finalize(read);
         if (const auto deleted = m_deletedRows.find(key); deleted != m_deletedRows.end() && !deleted->second.empty()) {
             t.gone.assign(deleted->second.begin(), deleted->second.end());
-            t.remove = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(name).toUtf8();
+            t.remove = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(target).toUtf8();
         }
         if (!t.rows.rows.empty() || !t.gone.empty())
             tables.push_back(std::move(t));
     }
+    return tables;
+}
+
+double WrittenRows::writeFloorTables(sqlite3* db, const std::vector<Table>& tables)
+{
     QElapsedTimer timer;
     timer.start();
     execOrThrow(db, "BEGIN");
@@ -301,6 +310,77 @@ double WrittenRows::floorMs() const
     return timer.nsecsElapsed() / 1e6;
 }
 
+double WrittenRows::floorMs() const
+{
+    return writeFloorTables(m_db.handle(), floorTables({}));
+}
+
+double WrittenRows::floorMsInOneTransaction(const std::vector<const WrittenRows*>& watches)
+{
+    if (watches.empty())
+        return 0;
+    SqliteDatabase& first = watches.front()->m_db;
+    std::vector<Table> tables = watches.front()->floorTables({});
+    // Each file another connection wrote, found on the first connection where it is open there
+    // already, attached under a name of its own where it is not.
+    QStringList attached;
+    const auto schemaOf = [&](const QString& path) {
+        SqliteStatement files = first.prepare(QStringLiteral("PRAGMA database_list"));
+        while (files.step()) {
+            const QString name = files.text(1);
+            if (name != QLatin1String("temp") && !path.isEmpty() && first.attachedPath(name) == path)
+                return name;
+        }
+        // Attached with the C API, as the program's own attach would count a change of the
+        // connection's files, which its caches of tables watch: the path's next run would find
+        // them stale.
+        const QString name = QStringLiteral("floor_%1").arg(attached.size() + 1);
+        sqlite3_stmt* attach = prepareOrThrow(first.handle(), QStringLiteral("ATTACH DATABASE ? AS %1").arg(name).toUtf8());
+        const QByteArray file = path.toUtf8();
+        sqlite3_bind_text(attach, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(attach);
+        sqlite3_finalize(attach);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(std::string("the floor could not attach a file: ") + sqlite3_errmsg(first.handle()));
+        attached << name;
+        // The journal and sync level the program gives every file it writes.
+        execOrThrow(first.handle(), QStringLiteral("PRAGMA %1.journal_mode = %2; PRAGMA %1.synchronous = %3")
+                                        .arg(name, QLatin1String(SqliteDatabase::JournalMode), QLatin1String(SqliteDatabase::SynchronousLevel))
+                                        .toUtf8()
+                                        .constData());
+        return name;
+    };
+    const auto detachAll = [&] {
+        for (const QString& name : std::as_const(attached))
+            sqlite3_exec(first.handle(), QStringLiteral("DETACH DATABASE %1").arg(name).toUtf8().constData(), nullptr, nullptr, nullptr);
+    };
+    try {
+        for (size_t i = 1; i < watches.size(); ++i) {
+            const WrittenRows& watch = *watches[i];
+            std::map<QByteArray, QString> as;
+            for (const auto* written : {&watch.m_rows, &watch.m_deletedRows}) {
+                for (const auto& [key, rowids] : *written) {
+                    if (key.first == "temp" || as.count(key.first))
+                        continue;
+                    const QString path = watch.m_db.attachedPath(QString::fromUtf8(key.first));
+                    if (path.isEmpty())
+                        throw std::runtime_error("the floor cannot write a file held in memory on another connection");
+                    as[key.first] = schemaOf(path);
+                }
+            }
+            std::vector<Table> more = watch.floorTables(as);
+            for (Table& t : more)
+                tables.push_back(std::move(t));
+        }
+        const double ms = writeFloorTables(first.handle(), tables);
+        detachAll();
+        return ms;
+    } catch (...) {
+        detachAll();
+        throw;
+    }
+}
+
 bool BesideWrittenRows::run(const std::vector<SqliteDatabase*>& connections, const std::function<bool()>& path,
                             const std::function<double()>& alsoFloor)
 {
@@ -318,11 +398,13 @@ bool BesideWrittenRows::run(const std::vector<SqliteDatabase*>& connections, con
     if (!done)
         return false;
     double floor = alsoFloor ? alsoFloor() : 0;
+    std::vector<const WrittenRows*> seen;
     for (auto& watch : watches) {
-        floor += watch->floorMs();
+        seen.push_back(watch.get());
         rows += watch->rowCount();
         deleted += watch->deletedCount();
     }
+    floor += WrittenRows::floorMsInOneTransaction(seen);
     runs.push_back(ms);
     floors.push_back(floor);
     return true;

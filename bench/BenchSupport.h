@@ -19,8 +19,11 @@
 
 class SqliteDatabase;
 
+struct sqlite3;
+
 // Shared set-up of the benchmark programs: a scratch folder and a session on it that answers
 // every question with its default, so nothing waits for a user while a benchmark runs.
+
 namespace BenchSupport {
 
 // Makes a fresh folder under the system's temporary folder and returns its path.
@@ -82,8 +85,18 @@ public:
     // then, so the floor falls short of a path that deletes rows by those rows' pages.
     // Milliseconds.
     double floorMs() const;
+    // The same for the writes seen on several connections, as one transaction over all their
+    // files: the files the others wrote are attached to the first connection for it (not timed),
+    // so that its commit is atomic across them, as a path that writes several logs all or nothing
+    // must be. Milliseconds.
+    static double floorMsInOneTransaction(const std::vector<const WrittenRows*>& watches);
 
 private:
+    struct Table;
+    // The tables written, their rows read as they stand now on this connection; each named for
+    // the writes under the schema its own schema maps to in as (itself where it does not).
+    std::vector<Table> floorTables(const std::map<QByteArray, QString>& as) const;
+    static double writeFloorTables(sqlite3* db, const std::vector<Table>& tables);
     static void onRow(void* self, int operation, const char* schema, const char* table, long long rowid);
 
     SqliteDatabase& m_db;
@@ -106,7 +119,9 @@ struct BesideWrittenRows
 
     // Runs path once watching the connections (none twice), then measures the floor of what
     // they wrote, with alsoFloor's milliseconds added where given (for what else the path must
-    // do: rows it reads, a file it writes). False, with nothing kept, when path returns false.
+    // do: rows it reads, a file it writes). With several connections, the floor writes them all
+    // in one transaction (the path's writes over several logs are all or nothing). False, with
+    // nothing kept, when path returns false.
     bool run(const std::vector<SqliteDatabase*>& connections, const std::function<bool()>& path,
              const std::function<double()>& alsoFloor = {});
     // reportBesideFloor, with rows_written and rows_deleted a run and MB_peak.
