@@ -275,10 +275,13 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
     const auto trimmed = [&](const QVariant& v) { return text(rules.trimmed(v)); };
     qint64 position = 0;
     Row r;
+    sqlite3_stmt* const h = stmt.handle();
     while (stmt.step()) {
-        r.qsoId = stmt.integer(0);
-        const bool noCallId = sqlite3_column_type(stmt.handle(), 1) == SQLITE_NULL;
-        r.callId = stmt.integer(1);
+        r.qsoId = sqlite3_column_int64(h, 0);
+        // The Call ID is read once for the row's key and for its station's pool.
+        sqlite3_value* const callId = sqlite3_column_value(h, 1);
+        const bool noCallId = sqlite3_value_type(callId) == SQLITE_NULL;
+        r.callId = sqlite3_value_int64(callId);
         const CountyTexts his = countyOf(2);
         const CountyTexts mine = countyOf(3);
         r.countyIdHis = his.id;
@@ -299,7 +302,7 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         r.texts[colQSO::State] = his.state;
         r.texts[colQSO::CountyMine] = mine.name;
         r.texts[colQSO::StateMine] = mine.state;
-        const StationTexts& station = stations.get(stmt, 1, [&](const QVariant&) -> StationTexts {
+        const StationTexts& station = stations.get(callId, [&](const QVariant&) -> StationTexts {
             if (keyed)
                 return {noCallId ? 0 : text(textOrEmpty(stmt.value(FirstNameColumn))), stmt.integer(BigRigColumn) != 0, stmt.integer(YlColumn) != 0};
             return {noCallId ? 0 : text(lookups.firstNames.value(r.callId)), lookups.bigRigs.contains(r.callId), lookups.yls.contains(r.callId)};
