@@ -1328,6 +1328,13 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         // offered a county it never writes for the QSO would only be asked again for nothing.
         // A band book takes a QSO of its own band only, as its own and as my county's credit.
         const QString band = r.row.band.isNull() ? QString() : r.row.band.toString();
+        // The QSO's day, read once for all the needs of its keys that ask for one.
+        std::optional<QDate> day;
+        const auto dayOfQso = [&] {
+            if (!day)
+                day = clsQSO::StoredDay(r.row.date);
+            return *day;
+        };
         auto offer = [&](const QHash<qint64, QList<Need>>& needs, qint64 key, Side side) {
             const auto found = needs.constFind(key);
             if (found == needs.constEnd())
@@ -1339,7 +1346,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     continue;
                 if (side == Side::Mine && n.book->traits().mine == BookCatalogue::MyCounty::Never)
                     continue;
-                if (n.onlyDay.isValid() && clsQSO::StoredDay(r.row.date) != n.onlyDay)
+                if (n.onlyDay.isValid() && dayOfQso() != n.onlyDay)
                     continue;
                 if (n.book->rule == Rule::Band && !QsoText::same(clsQSO::ShownBand(band), n.book->band))
                     continue;

@@ -37,25 +37,35 @@ public:
     template <typename Rule>
     const Value& get(const SqliteStatement& s, int i, Rule rule)
     {
-        sqlite3_stmt* h = s.handle();
-        switch (sqlite3_column_type(h, i)) {
+        return get(sqlite3_column_value(s.handle(), i), rule);
+    }
+
+    // The same for a column's value as the statement's current row holds it
+    // (sqlite3_column_value), for a row that reads the column for more than its pool. The value
+    // is read once through the statement and then as it stands: a column read takes the
+    // statement's checks for each call, a value read none (the program's connections are opened
+    // without SQLite's locking, and a statement is stepped by one thread).
+    template <typename Rule>
+    const Value& get(sqlite3_value* v, Rule rule)
+    {
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             if (!m_null)
                 m_null = rule(QVariant());
             return *m_null;
         case SQLITE_INTEGER: {
-            const qint64 key = sqlite3_column_int64(h, i);
+            const qint64 key = sqlite3_value_int64(v);
             return m_integers.get(&key, sizeof key, [&] { return rule(QVariant(key)); });
         }
         case SQLITE_FLOAT: {
-            const double stored = sqlite3_column_double(h, i);
+            const double stored = sqlite3_value_double(v);
             // 0 and -0 are one value, as they compare equal.
             const double key = stored == 0 ? 0.0 : stored;
             return m_reals.get(&key, sizeof key, [&] { return rule(QVariant(stored)); });
         }
         default: {
-            const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
-            const int size = sqlite3_column_bytes(h, i);
+            const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int size = sqlite3_value_bytes(v);
             return m_texts.get(bytes ? bytes : "", size_t(size),
                                [&] { return rule(QVariant(QString::fromUtf8(bytes ? bytes : "", size))); });
         }

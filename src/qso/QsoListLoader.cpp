@@ -26,6 +26,72 @@ const QString Columns = QStringLiteral(
     " q.[Operation - His], q.[Operation - Mine], q.[Mode], q.[Sub Mode], q.[Frequency], q.[Date], q.[Call],"
     " q.[Band]");
 
+// The directory's first names by Call ID. The whole table is read, as a selection may hold any
+// station, but a name is made a text only when a station of the selection asks for it: making one
+// of each of the directory's tens of thousands of names cost more than a selection of one call.
+class FirstNames
+{
+public:
+    void read(SqliteDatabase& db)
+    {
+        SqliteStatement h = db.prepare(QStringLiteral("SELECT [Call ID], [First Name] FROM [County Hunters]"));
+        sqlite3_stmt* const s = h.handle();
+        bool ordered = true;
+        while (h.step()) {
+            sqlite3_value* const id = sqlite3_column_value(s, 0);
+            if (sqlite3_value_type(id) == SQLITE_NULL)
+                continue;
+            Entry e{sqlite3_value_int64(id), quint32(m_bytes.size()), 0, false};
+            sqlite3_value* const name = sqlite3_column_value(s, 1);
+            switch (sqlite3_value_type(name)) {
+            case SQLITE_NULL:
+                e.null = true;
+                break;
+            case SQLITE_TEXT: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_value_text(name));
+                e.size = quint32(sqlite3_value_bytes(name));
+                m_bytes.append(text ? text : "", qsizetype(e.size));
+                break;
+            }
+            default: {
+                // A number or blob stored as a name reads as its text does.
+                const QByteArray text = h.value(1).toString().toUtf8();
+                e.size = quint32(text.size());
+                m_bytes.append(text);
+                break;
+            }
+            }
+            ordered = ordered && (m_entries.empty() || m_entries.back().callId < e.callId);
+            m_entries.push_back(e);
+        }
+        // Mostly read in Call ID order already; a Call ID read twice keeps the name read last.
+        if (!ordered)
+            std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.callId < b.callId; });
+    }
+
+    // Null for a station the directory lacks and for a Null name.
+    QString of(qint64 callId) const
+    {
+        const auto after = std::upper_bound(m_entries.cbegin(), m_entries.cend(), callId, [](qint64 id, const Entry& e) { return id < e.callId; });
+        if (after == m_entries.cbegin() || std::prev(after)->callId != callId)
+            return {};
+        const Entry& e = *std::prev(after);
+        if (e.null)
+            return {};
+        return QString::fromUtf8(m_bytes.constData() + e.offset, qsizetype(e.size));
+    }
+
+private:
+    struct Entry
+    {
+        qint64 callId;
+        quint32 offset, size; // of the name's UTF-8 in m_bytes
+        bool null;
+    };
+    std::vector<Entry> m_entries; // by Call ID
+    QByteArray m_bytes;
+};
+
 // The counties, and the directory's first names and the flag tables of a whole log, read once per
 // load and looked up in memory for each row: far cheaper on a large log than joining them row by
 // row, and each county name is then one shared text instead of a copy per row.
@@ -35,7 +101,7 @@ struct Lookups
     // The county list read here, unless the selection brings it.
     QHash<qint64, County> readCounties;
     const QHash<qint64, County>& counties;
-    QHash<qint64, QString> firstNames;
+    FirstNames firstNames;
     QSet<qint64> qrp, bigRigFlag, bigRigs, yls;
 
     // With wholeTables false only the counties: a selection of few rows reads its names and marks
@@ -53,13 +119,7 @@ struct Lookups
             return;
         qrp = ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP]"), {});
         yls = ReadIdSet(db, QStringLiteral("SELECT [Call ID] FROM [YLs]"), {});
-        SqliteStatement h = db.prepare(QStringLiteral("SELECT [Call ID], [First Name] FROM [County Hunters]"));
-        while (h.step()) {
-            if (sqlite3_column_type(h.handle(), 0) != SQLITE_NULL) {
-                const QVariant name = h.value(1);
-                firstNames.insert(h.integer(0), name.isNull() ? QString() : name.toString());
-            }
-        }
+        firstNames.read(db);
     }
 
     const County& county(const SqliteStatement& s, int i) const
@@ -275,10 +335,13 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
     const auto trimmed = [&](const QVariant& v) { return text(rules.trimmed(v)); };
     qint64 position = 0;
     Row r;
+    sqlite3_stmt* const h = stmt.handle();
     while (stmt.step()) {
-        r.qsoId = stmt.integer(0);
-        const bool noCallId = sqlite3_column_type(stmt.handle(), 1) == SQLITE_NULL;
-        r.callId = stmt.integer(1);
+        r.qsoId = sqlite3_column_int64(h, 0);
+        // The Call ID is read once for the row's key and for its station's pool.
+        sqlite3_value* const callId = sqlite3_column_value(h, 1);
+        const bool noCallId = sqlite3_value_type(callId) == SQLITE_NULL;
+        r.callId = sqlite3_value_int64(callId);
         const CountyTexts his = countyOf(2);
         const CountyTexts mine = countyOf(3);
         r.countyIdHis = his.id;
@@ -299,10 +362,10 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         r.texts[colQSO::State] = his.state;
         r.texts[colQSO::CountyMine] = mine.name;
         r.texts[colQSO::StateMine] = mine.state;
-        const StationTexts& station = stations.get(stmt, 1, [&](const QVariant&) -> StationTexts {
+        const StationTexts& station = stations.get(callId, [&](const QVariant&) -> StationTexts {
             if (keyed)
                 return {noCallId ? 0 : text(textOrEmpty(stmt.value(FirstNameColumn))), stmt.integer(BigRigColumn) != 0, stmt.integer(YlColumn) != 0};
-            return {noCallId ? 0 : text(lookups.firstNames.value(r.callId)), lookups.bigRigs.contains(r.callId), lookups.yls.contains(r.callId)};
+            return {noCallId ? 0 : text(lookups.firstNames.of(r.callId)), lookups.bigRigs.contains(r.callId), lookups.yls.contains(r.callId)};
         });
         r.texts[colQSO::FirstName] = station.firstName;
         quint8 mark = 0;

@@ -168,6 +168,55 @@ TEST_F(QsoListLoadValuesTest, AListWithoutNamesAndMarksListsEveryOtherValueAsThe
     }
 }
 
+
+// Each QSO's first name is its station's as the directory holds it, read from the whole
+// directory or for the selection's own stations alike: a station the directory lacks and a Null
+// name give none, an empty name an empty one, a number its text; stations filed out of Call ID
+// order, and Call IDs between and beyond the directory's, are told apart.
+TEST_F(QsoListLoadValuesTest, EachQsoListsItsStationsFirstNameAsTheDirectoryHoldsIt)
+{
+    const struct
+    {
+        qint64 callId;
+        QVariant stored; // the station's first name, filed after the fixture's stations; none: no station
+        const char* listed;
+        bool null;
+    } stations[] = {
+        {Ids::BobCallId, {}, "Bob", false}, // the fixture's own
+        {Ids::BobCallId + 1, {}, "", true}, // between the fixture's stations, none filed
+        {50, QStringLiteral("Zo\u00eb"), "Zo\u00eb", false},
+        {60, QVariant(QMetaType::fromType<QString>()), "", true},
+        {70, QString(""), "", false},
+        {80, 42, "42", false},
+        {Q_INT64_C(99999999999), {}, "", true}, // beyond every filed Call ID
+    };
+    qint64 qsoId = 100;
+    for (const auto& s : stations) {
+        if (s.callId != Ids::BobCallId && (s.stored.isValid() || s.callId == 60))
+            db().exec(QStringLiteral("INSERT INTO [County Hunters] ([Call ID], [Current Call], [First Name]) VALUES (?, ?, ?)"),
+                      {s.callId, QStringLiteral("K%1T").arg(s.callId), s.stored});
+        db().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call ID], [Date], [Time]) VALUES (?, ?, '2024-03-01', '12:00:00')"),
+                  {++qsoId, s.callId});
+    }
+    for (const bool fewRows : {false, true}) {
+        SCOPED_TRACE(fewRows ? "few rows" : "whole tables");
+        QsoListLoader::Selection selection;
+        selection.where = QStringLiteral("q.[QSO ID] > ?");
+        selection.params = {100};
+        selection.fewRows = fewRows;
+        colQSO list;
+        ASSERT_TRUE(QsoListLoader(session()).load(selection, list));
+        ASSERT_EQ(list.Count(), int(std::size(stations)));
+        qint64 id = 100;
+        for (const auto& s : stations) {
+            SCOPED_TRACE(s.callId);
+            const auto q = list.Item(QString::number(++id));
+            EXPECT_EQ(q->FirstName(), QString::fromUtf8(s.listed));
+            EXPECT_EQ(q->FirstName().isNull(), s.null);
+        }
+    }
+}
+
 } // namespace
 
 } // namespace qso_list_load_values_test
