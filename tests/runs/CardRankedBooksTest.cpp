@@ -25,10 +25,7 @@ protected:
     void SetUp() override
     {
         RunsFixture::SetUp();
-        BookSnapshot::ListEveryBookEmpty(db());
-        BookLists::LoadSessionBookLists(session());
-        AwardBookState::of(session()).filter().LoadFilters(session());
-        LoadNthTimeWindows(session());
+        listEveryBookEmpty();
     }
 
     // A QSO of the county on the day (within USA - CA's window), posted as an entry screen posts it.

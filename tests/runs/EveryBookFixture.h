@@ -29,10 +29,7 @@ protected:
         const char* bands[] = {"20", "40", "15", "10", "80"};
         for (int n = 1; n <= 5; ++n)
             session().userSettings().setPreferenceBandN(n, QLatin1String(bands[n - 1]));
-        BookSnapshot::ListEveryBookEmpty(db());
-        BookLists::LoadSessionBookLists(session());
-        AwardBookState::of(session()).filter().LoadFilters(session());
-        LoadNthTimeWindows(session());
+        listEveryBookEmpty();
     }
 
     void recalculate()

@@ -22,10 +22,7 @@ protected:
     void SetUp() override
     {
         RunsFixture::SetUp();
-        BookSnapshot::ListEveryBookEmpty(db());
-        BookLists::LoadSessionBookLists(session());
-        AwardBookState::of(session()).filter().LoadFilters(session());
-        LoadNthTimeWindows(session());
+        listEveryBookEmpty();
     }
 
     // A mobile in VA Fairfax on 20 m SSB: Carol is a YL, Bob is not.

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "books/AwardBookState.h"
+#include "books/BookLists.h"
+#include "books/NthTimeWindows.h"
 #include "books/clsBook.h"
+#include "books/clsFilter.h"
 #include "qso/LoggingState.h"
 #include "qso/ModeLists.h"
 #include "qso/clsQSO.h"
 #include "qso/colQSO.h"
 #include "platform/SqliteDatabase.h"
 #include "support/SmallLogTest.h"
+#include "BookSnapshot.h"
 
 #include <QDate>
 
@@ -19,6 +24,16 @@ protected:
         SmallLogTest::SetUp();
         clsBook::Open(session());
         ModeLists::of(session()).modes.LoadModes(session());
+    }
+
+    // Every book of the catalogue listed, tracked and empty, with the session's book lists, the
+    // books' filters and their windows loaded from them.
+    void listEveryBookEmpty()
+    {
+        BookSnapshot::ListEveryBookEmpty(db());
+        BookLists::LoadSessionBookLists(session());
+        AwardBookState::of(session()).filter().LoadFilters(session());
+        LoadNthTimeWindows(session());
     }
 
     struct Qso
