@@ -213,6 +213,15 @@ TEST_F(CardChangeBooksTest, EveryCardChangeLeavesTheBooksAsRecalculateMakesThem)
         // The card's QSO stands for my own county too.
         {"self credit: the later QSO marked returned", [](C& c) { c.card(13, {C::SelfSecond}, SentText); },
          [](C& c) { c.markReturned(13, Back); }},
+        // My county goes back to the earlier QSO, whose own county the card does not reach.
+        {"self credit: the later QSO's returned card deleted", [](C& c) { c.card(13, {C::SelfSecond}, SentText, BackText); },
+         [](C& c) { c.record(13).Delete(13); }},
+        // My county's QSOs whose own counties the card reaches too: the returned card still wins.
+        {"self credit: both QSOs printed on a new card, the later's card returned",
+         [](C& c) { c.card(13, {C::SelfSecond}, SentText, BackText); },
+         [](C& c) { c.printAndCreate(14, {C::SelfFirst, C::SelfSecond}, SentText, QString()); }},
+        {"self credit: the later QSO's returned date cleared", [](C& c) { c.card(13, {C::SelfSecond}, SentText, BackText); },
+         [none](C& c) { c.saveDates(13, Sent, none); }},
         // A QSO put on a card that came back.
         {"a QSO added to a returned card", [](C& c) { c.card(14, {C::InArlington}, SentText, BackText); },
          [](C& c) { c.addTo(14, C::Later); }},
