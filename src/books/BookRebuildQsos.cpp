@@ -154,8 +154,8 @@ const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i,
         return find(utf8, bytes, nullptr);
     // A few places of the column's own, each for the text whose key falls there last.
     const quint64 key = keyOfBytes(utf8, bytes);
-    static_assert(Recent::Size == 16, "a place is the top four bits of the mixed key");
-    const size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> 60);
+    static_assert((Recent::Size & (Recent::Size - 1)) == 0, "a place is the mixed key's bits under a mask");
+    const size_t at = slotOf(key, Recent::Size - 1);
     if (recent.found[at] >= 0 && recent.keys[at] == key && recent.bytes[at] == quint8(bytes))
         return m_entries[size_t(recent.found[at])].text;
     int found = -1;
