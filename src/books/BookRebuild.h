@@ -100,6 +100,12 @@ public:
     // neighbouring books): the cost of the new QSOs, whatever the size of the log.
     void RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days,
                              qint64 newFrom = 0);
+    // The same in every such book after the cards of the QSOs alone changed (a card made, marked,
+    // cleared or deleted, a QSO put on or taken off one): the rest of the log is as it was when
+    // the books last held what Recalculate makes. A county's row then goes to the best of its
+    // holder and those QSOs (and the QSOs of its window's first and last days); a county held by
+    // one of those QSOs, whose card may have gone back, is ranked whole.
+    void RankCountiesByCardsOf(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<qint64>& qsoIds);
     // Whether the book gives a county to a QSO on a card before an earlier QSO.
     static bool RanksByCards(const BookCatalogue::Book& book);
 
@@ -264,6 +270,11 @@ private:
     class Cancelled
     {
     };
+    void rankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days, qint64 newFrom,
+                             const QSet<qint64>* cardsChangedOf);
+    // While RankCountiesByCards ranks the holders and a few QSOs alone: the QSOs new to the log
+    // or the QSOs whose cards changed.
+    bool rankingCandidates() const { return m_rankNewFrom > 0 || m_rankCardsOf; }
     enum class BookResult { Done, Failed, Cancelled };
 
     BookResult rebuildInTransaction(const QString& bookOrTable);
@@ -472,6 +483,8 @@ private:
         QDate day;        // invalid: no QSO of that ID, or one of no day
     };
     std::vector<RankedHolder> m_rankHolders;
+    // While RankCountiesByCardsOf runs: the QSOs whose cards changed.
+    const QSet<qint64>* m_rankCardsOf = nullptr;
     // While RankCountiesByCards runs, the award IDs asked for by name (as bound), each read once
     // however many books of the series ask: [Award Names] is scanned for every question.
     std::optional<QHash<QString, QVariant>> m_rankAwardIds;

@@ -121,6 +121,7 @@ void CardBooks::PostConfirmed(qint64 countyId, const QDate& qsoDate, qint64 qsoI
 void CardBooks::RankCountiesOf(const QList<qint64>& qsoIds)
 {
     QSet<qint64> counties;
+    const QSet<qint64> changed(qsoIds.cbegin(), qsoIds.cend());
     SqliteStatement st = m_session.logDb().prepare(QStringLiteral("SELECT [County ID], [County ID - Mine] FROM [QSO - Master] WHERE [QSO ID] = ?"));
     for (qint64 qsoId : qsoIds) {
         st.bindAll({qsoId});
@@ -132,20 +133,30 @@ void CardBooks::RankCountiesOf(const QList<qint64>& qsoIds)
         }
         st.reset();
     }
-    RankCounties(counties);
+    if (counties.isEmpty())
+        return;
+    // Only the QSOs' cards changed: their counties' rows go to the best of their holders and
+    // those QSOs.
+    BookRebuild rebuild(m_session);
+    rebuild.RankCountiesByCardsOf(cardRankedBooks(), counties, changed);
+}
+
+QList<const BookCatalogue::Book*> CardBooks::cardRankedBooks()
+{
+    QList<const BookCatalogue::Book*> books;
+    for (const BookCatalogue::Book& book : BookCatalogue::all()) {
+        if (BookRebuild::RanksByCards(book))
+            books << &book;
+    }
+    return books;
 }
 
 void CardBooks::RankCounties(const QSet<qint64>& counties)
 {
     if (counties.isEmpty())
         return;
-    QList<const BookCatalogue::Book*> books;
-    for (const BookCatalogue::Book& book : BookCatalogue::all()) {
-        if (BookRebuild::RanksByCards(book))
-            books << &book;
-    }
     // Every day: a county that changes hands in one book of the series can let the next take a
     // QSO of the day its window starts, which lies outside the days of the card's QSOs.
     BookRebuild rebuild(m_session);
-    rebuild.RankCountiesByCards(books, counties, {});
+    rebuild.RankCountiesByCards(cardRankedBooks(), counties, {});
 }

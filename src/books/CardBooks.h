@@ -6,6 +6,9 @@
 #include <QString>
 
 class Session;
+namespace BookCatalogue {
+struct Book;
+}
 
 // Card confirmations in the single-entry books: when a card is sent, comes back, or comes back
 // confirmed, the card screen hands each QSO of the card here, and the county's entry of the book
@@ -48,6 +51,8 @@ public:
     QString checkedTable(const QString& book);
 
 private:
+    // The books that rank a county's QSOs by their cards.
+    static QList<const BookCatalogue::Book*> cardRankedBooks();
     enum class CardState { Sent, Returned };
     QString selectedBook();
     void postCardState(qint64 countyId, qint64 qsoId, CardState state);

@@ -345,6 +345,17 @@ bool BookRebuild::RanksByCards(const BookCatalogue::Book& book)
 void BookRebuild::RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days,
                                       qint64 newFrom)
 {
+    rankCountiesByCards(books, counties, days, newFrom, nullptr);
+}
+
+void BookRebuild::RankCountiesByCardsOf(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<qint64>& qsoIds)
+{
+    rankCountiesByCards(books, counties, {}, 0, &qsoIds);
+}
+
+void BookRebuild::rankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days,
+                                      qint64 newFrom, const QSet<qint64>* cardsChangedOf)
+{
     if (books.isEmpty() || counties.isEmpty())
         return;
     struct Restore
@@ -357,12 +368,14 @@ void BookRebuild::RankCountiesByCards(const QList<const BookCatalogue::Book*>& b
             rebuild.m_onlyCounties = nullptr;
             rebuild.m_rankAwardIds.reset();
             rebuild.m_rankNewFrom = 0;
+            rebuild.m_rankCardsOf = nullptr;
             rebuild.m_rankHolders.clear();
         }
     } restore{*this, m_failuresThrown};
     m_failuresThrown = true;
     m_onlyCounties = &counties;
     m_rankNewFrom = newFrom;
+    m_rankCardsOf = cardsChangedOf;
     m_rankAwardIds.emplace();
     // In Recalculate's order: a book of the series reads the rows its neighbours hold by then.
     // A delete or an edit ranks the counties of every book of the series: the log's tables are
@@ -394,12 +407,20 @@ void BookRebuild::RankCountiesByCards(const QList<const BookCatalogue::Book*>& b
 void BookRebuild::RecreateSeriesBook()
 {
     m_rankHolders.clear();
-    if (m_onlyCounties && m_rankNewFrom > 0) {
+    if (m_onlyCounties && rankingCandidates()) {
         // The rows as they stand, with their QSOs' days: each holder stays among the QSOs its
         // county is ranked by.
+        // The rows of the counties alone, found by the book's index of counties.
+        QStringList marks;
+        QVariantList values;
+        for (qint64 county : *m_onlyCounties) {
+            marks << QStringLiteral("?");
+            values << county;
+        }
         SqliteStatement held = db().prepare(QStringLiteral("SELECT b.[County ID], b.[QSO ID], q.[Date] FROM %1 AS b LEFT JOIN [QSO - Master] AS q "
-                                                           "ON q.[QSO ID] = abs(b.[QSO ID])")
-                                                .arg(SchemaNames::QuoteTableName(m_book->table)));
+                                                           "ON q.[QSO ID] = abs(b.[QSO ID]) WHERE b.[County ID] IN (%2)")
+                                                .arg(SchemaNames::QuoteTableName(m_book->table), marks.join(QStringLiteral(", "))));
+        held.bindAll(values);
         while (held.step()) {
             if (sqlite3_column_type(held.handle(), 0) != SQLITE_INTEGER || !m_onlyCounties->contains(held.integer(0)))
                 continue;
@@ -552,7 +573,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
         }
         // The window's days are found by their texts (four-digit years).
         auto byText = [](const QDate& day) { return day.year() >= 1000 && day.addDays(1).year() <= 9999; };
-        const bool candidates = m_rankNewFrom > 0 && bounds.oldBounds && byText(window->StartDate) && byText(window->EndDate);
+        const bool candidates = rankingCandidates() && bounds.oldBounds && byText(window->StartDate) && byText(window->EndDate);
         const QString keyColumn = mineKey ? QStringLiteral("q.[County ID - Mine]") : QStringLiteral("q.[County ID]");
         counties << Condition{QStringLiteral("%1 IN (%2)").arg(keyColumn, marks.join(QStringLiteral(", "))),
                               values, [only = *m_onlyCounties, mineKey](const LoggedQso& q) {
@@ -560,25 +581,55 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
                               }};
         if (candidates) {
             // A county's row goes to the best of its QSOs, in whatever order they come: the row
-            // held the best of the QSOs before the new ones, none of which has changed its card
-            // or its place in the window. The QSOs of the window's first and last days are the
-            // exception, standing in this book only while the neighbouring book does not hold
-            // them: they are ranked too, and a county held by one of them (or by no QSO of a
-            // day) has all its QSOs ranked.
+            // held the best of the QSOs before the new ones (or those whose cards changed), none
+            // of the others having changed its card or its place in the window. The QSOs of the
+            // window's first and last days are the exception, standing in this book only while
+            // the neighbouring book does not hold them: they are ranked too, and a county held by
+            // one of them (or by no QSO of a day, or by a QSO whose card changed and may have
+            // lost it its place) has all its QSOs ranked.
             // Those are found by their own indexes, the counties' left aside (a unary plus
             // changes no value a county is compared by).
             for (Condition& c : counties)
                 c.sql.replace(QLatin1String("q.[County ID"), QLatin1String("+q.[County ID"));
-            QStringList either{QStringLiteral("q.[QSO ID] >= ?")};
-            QVariantList eitherValues{m_rankNewFrom};
-            QVariantList holders;
+            QStringList either;
+            QVariantList eitherValues;
+            if (m_rankNewFrom > 0) {
+                either << QStringLiteral("q.[QSO ID] >= ?");
+                eitherValues << m_rankNewFrom;
+            }
+            QSet<qint64> ranked = m_rankCardsOf ? *m_rankCardsOf : QSet<qint64>();
             QVariantList whole;
             for (const RankedHolder& h : m_rankHolders) {
-                if (!h.day.isValid() || h.day == window->StartDate || h.day == window->EndDate)
+                if (!h.day.isValid() || h.day == window->StartDate || h.day == window->EndDate) {
                     whole << h.county;
-                else
-                    holders << qAbs(h.qsoId);
+                } else if (m_rankCardsOf && m_rankCardsOf->contains(qAbs(h.qsoId))) {
+                    // The holder's card changed. It keeps its place in the window: a QSO on no
+                    // card of a later day comes after it whatever its card now, and is left out.
+                    if (byText(h.day)) {
+                        either << QStringLiteral("(%1 = ? AND (%2 <= ? OR EXISTS (SELECT 1 FROM [MRC - Data] AS d WHERE d.[QSO ID] = q.[QSO ID])))")
+                                      .arg(keyColumn, clsQSO::DaySql());
+                        eitherValues << h.county << h.day.toString(Qt::ISODate);
+                    } else {
+                        whole << h.county;
+                    }
+                } else {
+                    ranked.insert(qAbs(h.qsoId));
+                }
             }
+            if (m_rankCardsOf) {
+                // A county without a row has all its QSOs ranked: in a book as Recalculate makes
+                // it none counts, which no card changes, so a row missing is not taken on trust.
+                QSet<qint64> held;
+                for (const RankedHolder& h : m_rankHolders)
+                    held.insert(h.county);
+                for (qint64 county : *m_onlyCounties) {
+                    if (!held.contains(county))
+                        whole << county;
+                }
+            }
+            QVariantList holders;
+            for (qint64 id : std::as_const(ranked))
+                holders << id;
             auto listOf = [](qsizetype n) {
                 QStringList m;
                 for (qsizetype i = 0; i < n; ++i)

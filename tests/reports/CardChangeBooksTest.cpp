@@ -67,6 +67,12 @@ public:
         qso(SelfSecond, Ids::MdMontgomery, QStringLiteral("2018-02-01"));
     }
 
+    // The QSO taken on another day, at its time.
+    void moveTo(qint64 id, const QString& date)
+    {
+        db().exec(QStringLiteral("UPDATE [QSO - Master] SET [Date] = ? WHERE [QSO ID] = ?"), {date, id});
+    }
+
     void recalculate()
     {
         QList<BookRebuild::RecalculationRow> rows;
@@ -197,6 +203,17 @@ TEST_F(CardChangeBooksTest, EveryCardChangeLeavesTheBooksAsRecalculateMakesThem)
         {"returned date cleared while the earlier QSO's card is sent",
          [](C& c) { c.card(10, {C::Earlier}, SentText); c.card(11, {C::Later}, SentText, BackText); },
          [none](C& c) { c.saveDates(11, Sent, none); }},
+        // The holder's card went; a later QSO's card that is only sent takes the county.
+        {"the earlier QSO's returned card deleted while the later QSO's card is sent",
+         [](C& c) { c.card(10, {C::Earlier}, SentText, BackText); c.card(11, {C::Later}, SentText); },
+         [](C& c) { c.record(10).Delete(10); }},
+        {"the earlier QSO's returned date cleared while the later QSO's card came back",
+         [](C& c) { c.card(10, {C::Earlier}, SentText, BackText); c.card(11, {C::Later}, SentText, BackText); },
+         [none](C& c) { c.saveDates(10, Sent, none); }},
+        // The earlier QSO logged at the same moment as the holder: the lower QSO ID comes first.
+        {"returned card deleted while a QSO of the same moment has none",
+         [](C& c) { c.moveTo(C::Earlier, QStringLiteral("2009-05-12")); c.card(11, {C::Later}, SentText, BackText); },
+         [](C& c) { c.record(11).Delete(11); }},
         {"the QSO taken off its returned card", [](C& c) { c.card(11, {C::Later, C::InArlington}, SentText, BackText); },
          [](C& c) { c.record(11).DeleteQSOID(C::Later); }},
 
