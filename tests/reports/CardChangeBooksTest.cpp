@@ -242,6 +242,9 @@ TEST_F(CardChangeBooksTest, EveryCardChangeLeavesTheBooksAsRecalculateMakesThem)
         // A QSO put on a card that came back.
         {"a QSO added to a returned card", [](C& c) { c.card(14, {C::InArlington}, SentText, BackText); },
          [](C& c) { c.addTo(14, C::Later); }},
+        // The selected book takes the QSO first, though its window does not hold it.
+        {"a QSO of the first window added to a card while the next book is selected",
+         [](C& c) { c.card(14, {C::InArlington}, SentText, BackText); }, [](C& c) { c.addTo(14, C::Earlier); }, Second},
     };
     for (const CardChange& change : changes) {
         SCOPED_TRACE(change.name);
