@@ -585,8 +585,8 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
             // of the others having changed its card or its place in the window. The QSOs of the
             // window's first and last days are the exception, standing in this book only while
             // the neighbouring book does not hold them: they are ranked too, and a county held by
-            // one of them (or by no QSO of a day, or by a QSO whose card changed and may have
-            // lost it its place) has all its QSOs ranked.
+            // one of them (or by no QSO of a day) has all its QSOs ranked. A county held by a QSO
+            // whose card changed has those ranked that can come before it now.
             // Those are found by their own indexes, the counties' left aside (a unary plus
             // changes no value a county is compared by).
             for (Condition& c : counties)
