@@ -96,10 +96,6 @@ bool isBand(const QString& band, std::initializer_list<const char*> bands)
 
 } // namespace
 
-KwikLogImport::KwikLogImport(Session& session, ProgressReporter& progress) : m_session(session), m_progress(progress) {}
-
-KwikLogImport::~KwikLogImport() = default;
-
 QString KwikLogImport::userCall() const
 {
     return m_session.userCall().isEmpty() ? m_session.currentCall() : m_session.userCall();
@@ -750,7 +746,7 @@ void KwikLogImport::applyAutoFixes()
 KwikLogImport::Result KwikLogImport::RunFolder(const QString& folder)
 {
     Result result;
-    m_errorLines.clear();
+    clearErrorLines();
     m_skippedStates.clear();
     m_skippedRecords.clear();
     m_skippedRecordCount = 0;
@@ -860,7 +856,7 @@ KwikLogImport::Result KwikLogImport::Run()
 {
     Result result;
     SqliteDatabase& db = m_session.logDb();
-    m_errorLines.clear();
+    clearErrorLines();
     m_bookQsoLines.clear();
     m_qsoCount = 0;
     m_masterGold.clear();
@@ -874,6 +870,7 @@ KwikLogImport::Result KwikLogImport::Run()
     // nothing reads the staging table once the new log is written.
     m_loaded = false;
     m_inRun = true;
+    m_draftErrorFile = true;
     dropKept();
     m_keepStored = true;
     // The staging rows and the Master Gold answers are done with once the new log
@@ -884,6 +881,7 @@ KwikLogImport::Result KwikLogImport::Run()
         m_texts.clear();
         m_loaded = false;
         m_inRun = false;
+        m_draftErrorFile = false;
         m_masterGold = QHash<QString, bool>();
     };
     try {
@@ -922,7 +920,7 @@ KwikLogImport::Result KwikLogImport::Run()
     dropRows();
     if (!committed) {
         dropKept();
-        m_errorLines.clear();
+        clearErrorLines();
         try {
             WriteErrorFile(result.error);
         } catch (const std::exception&) {
@@ -943,7 +941,7 @@ KwikLogImport::Result KwikLogImport::Run()
     }
     // The report lines are in the files now.
     dropKept();
-    m_errorLines.clear();
+    clearErrorLines();
     m_bookQsoLines = QByteArray();
 
     ImportedLog::ReloadDirectoryAndNeeds(m_session, kTitle);
