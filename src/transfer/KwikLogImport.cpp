@@ -849,6 +849,9 @@ int KwikLogImport::RecreateBooks()
     for (const BookRebuild::RecalculationRow& row : BookRebuild::EveryBookRows(m_session))
         if (const BookCatalogue::Book* book = BookCatalogue::find(row.text.left(25).trimmed()); book && m_session.logDb().tableExists(book->table))
             rows << row;
+    // A book made county by county runs the same few statements thousands of times: each is
+    // parsed once for the whole rebuild.
+    const SqliteDatabase::StatementReuse reuse(m_session.logDb());
     return rebuild.RecreateBookAll(rows) == BookRebuild::Outcome::Cancelled ? Stopped : Done;
 }
 
