@@ -603,4 +603,10 @@ BENCHMARK_CAPTURE(BM_AdifImport, OlderThanTheLogsLastQsos, kOlderThanTheLogsLast
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The program runs the import inside its application object, whose event loop gives the memory
+// the import kept back to the system once it is idle again: the bench does the same, so the
+// time is what the user waits on before the result is shown.
+int main(int argc, char** argv)
+{
+    return BenchSupport::runWithApplication(argc, argv);
+}

@@ -1236,12 +1236,12 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         QSet<qint64> read;
         auto take = [&](SqliteStatement& rs) {
             while (rs.step()) {
-                clsQSO::Stored row = clsQSO::StoredOf(rs);
-                const qint64 id = row.qsoId;
+                // A QSO of more than one key is read once: its ID (the first column) tells.
+                const qint64 id = rs.integer(0);
                 if (read.contains(id))
                     continue;
                 read.insert(id);
-                reposted.push_back({std::move(row), Moment{rs.text(clsQSO::StoredColumns), id}});
+                reposted.push_back({clsQSO::StoredOf(rs), Moment{rs.text(clsQSO::StoredColumns), id}});
             }
             rs.reset();
         };
@@ -1319,9 +1319,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // The single-slot rows written again, and those the QSO being posted is offered to.
     QSet<QPair<const Book*, qint64>> filled;
     QList<QPair<const Book*, qint64>> toFill;
+    RepostOffer only;
     for (const Reposted* posted : postingOrder) {
         const Reposted& r = *posted;
-        RepostOffer only;
+        only.clear();
         toFill.clear();
         const Moment& at = r.at;
         // A QSO reaches a county's row of a book as the county worked or as mine; a book
@@ -1355,9 +1356,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 if (n.untilFilled && filled.contains({n.book, key}))
                     continue;
                 if (changed || n.keep.contains(at.qsoId) || (!n.changedOnly && !(at < n.from))) {
-                    QSet<qint64>& counties = only[n.book];
                     if (county)
-                        counties.insert(key);
+                        only.offer(n.book, key);
+                    else
+                        only.of(n.book);
                     if (n.untilFilled)
                         toFill.append({n.book, key});
                 }
@@ -1376,9 +1378,9 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 if (b->kind == Kind::CallKeyed)
                     continue;
                 if (his && b->kind != Kind::TransmittedCounty)
-                    only[b].insert(r.row.countyIdHis);
+                    only.offer(b, r.row.countyIdHis);
                 if (mine && b->traits().mine != BookCatalogue::MyCounty::Never)
-                    only[b].insert(r.row.countyIdMine);
+                    only.offer(b, r.row.countyIdMine);
             }
         }
         // A QSO logged late is posted whatever it is offered: its saved-QSO lines name it.
@@ -1750,8 +1752,8 @@ bool clsBook::repostReaches(qint64 county) const
 {
     if (!m_onlyBooks || !m_book)
         return true;
-    const auto offered = m_onlyBooks->constFind(m_book);
-    return offered != m_onlyBooks->constEnd() && offered->contains(county);
+    const RepostOffer::Counties* offered = m_onlyBooks->find(m_book);
+    return offered && offered->contains(county);
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include <QPair>
 #include <QSet>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QString>
 #include <array>
 #include <functional>
@@ -422,7 +423,43 @@ private:
     // with the counties whose rows the repost took out for it. A row of another county already
     // holds what the QSO gave it; posting the QSO into it again would replay the QSO after later
     // ones (the USA-PA A arbitration would move a later holder out).
-    using RepostOffer = QHash<const BookCatalogue::Book*, QSet<qint64>>;
+    // A QSO reaches a book by its two counties at most, and a repost makes an offer for every QSO
+    // it posts again: the books are kept in a list that keeps its room from one QSO to the next,
+    // each with its counties in place, so an offer costs no allocation.
+    class RepostOffer
+    {
+    public:
+        using Counties = QVarLengthArray<qint64, 2>;
+        // The book's counties, the book offered with none where it was not yet.
+        Counties& of(const BookCatalogue::Book* book)
+        {
+            for (auto& [offered, counties] : m_books) {
+                if (offered == book)
+                    return counties;
+            }
+            return m_books.emplace_back(book, Counties()).second;
+        }
+        void offer(const BookCatalogue::Book* book, qint64 county)
+        {
+            Counties& counties = of(book);
+            if (!counties.contains(county))
+                counties.append(county);
+        }
+        const Counties* find(const BookCatalogue::Book* book) const
+        {
+            for (const auto& [offered, counties] : m_books) {
+                if (offered == book)
+                    return &counties;
+            }
+            return nullptr;
+        }
+        bool contains(const BookCatalogue::Book* book) const { return find(book) != nullptr; }
+        bool isEmpty() const { return m_books.empty(); }
+        void clear() { m_books.clear(); }
+
+    private:
+        std::vector<std::pair<const BookCatalogue::Book*, Counties>> m_books;
+    };
     const RepostOffer* m_onlyBooks = nullptr;
     // Whether the book being posted may write the county's rows: always, but in a repost only
     // the rows it took out.

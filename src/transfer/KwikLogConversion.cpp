@@ -37,6 +37,11 @@ const QString kTitle = QStringLiteral("Import KwikLog Files");
 // Records are read this many at a time.
 constexpr qint64 kRecordsPerRead = 512;
 
+// The QSO files' step asks for the places of a record's call, county and time among its texts
+// this many records ahead, and shows its count as text once every kCountShownEvery records and
+// at each file's end.
+constexpr int kCallsAhead = 8;
+constexpr int kCountShownEvery = 256;
 // A step's rows go into [Temp - QSOs] kStagingBatch to a statement.
 constexpr int kStagingBatch = 32;
 constexpr int kStagingColumns = 22;
@@ -287,6 +292,15 @@ public:
         return *text;
     }
 
+    // Asks for the place where a field's text is looked for ahead of the look: a log has
+    // thousands of calls, and the record's other work then overlaps the wait for that memory.
+    void prefetch(KwikLogQsoRecord::Column column, QByteArrayView bytes) const
+    {
+        const Made& made = m_made[size_t(column)];
+        if (bytes.size() <= kPackedBytes)
+            __builtin_prefetch(&made.table[Made::hash(pack(bytes)) & (made.table.size() - 1)]);
+    }
+
 private:
     // A field of at most 15 bytes (every field of a record) packed with its length into two
     // numbers: equal fields, equal numbers.
@@ -381,6 +395,15 @@ public:
     qint64 records() const { return m_file.size() / m_size; }
     // Bytes after the last whole record.
     qint64 trailingBytes() const { return m_file.size() % m_size; }
+    // The record that many after the one next() gave last, when it is in the block read; an
+    // empty view otherwise.
+    QByteArrayView ahead(int records) const
+    {
+        const qsizetype at = m_at + qsizetype(records - 1) * m_size;
+        if (records < 1 || at + m_size > m_block.size())
+            return {};
+        return QByteArrayView(m_block.constData() + at, m_size);
+    }
     // The next whole record, or an empty view at the end.
     QByteArrayView next()
     {
@@ -530,9 +553,13 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
             m_progress.setProgressMin(0);
             m_progress.setProgressMax(file.records());
             qint64 number = 0;
+            int sinceShown = 0;
             std::array<char, 8> scratch{};
             for (QByteArrayView record = file.next(); !record.isEmpty(); record = file.next()) {
                 ++number;
+                if (const QByteArrayView later = file.ahead(kCallsAhead); !later.isEmpty())
+                    for (const Column c : {Column::Call, Column::HisCounty, Column::Time})
+                        texts.prefetch(c, KwikLogQsoRecord::columnBytes(later, c, scratch));
                 if (KwikLogQsoRecord::IsValidQSORecord(record)) {
                     // The row of KwikLogQsoRecord::row(), its texts made once per distinct field;
                     // each column's looked up once for the record, the keys read from the same.
@@ -566,7 +593,11 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
                     insert.push();
                     ++result.rows;
                     m_progress.setProgressValue(number);
-                    m_progress.setCount(QString::number(m_recordId));
+                    // The count as text now and then, and as the file's last record leaves it.
+                    if (++sinceShown == kCountShownEvery) {
+                        m_progress.setCount(QString::number(m_recordId));
+                        sinceShown = 0;
+                    }
                 } else {
                     // Its contact is not in the new log: the user is told which it was and why.
                     ++result.skippedRecords;
@@ -574,6 +605,7 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
                         m_skippedLines->append(KwikLogQsoRecord::SkippedRecordText(record, name, number, year));
                 }
                 if (stopped()) {
+                    m_progress.setCount(QString::number(m_recordId));
                     insert.flush();
                     tx.commit();
                     result.outcome = Stopped;
@@ -581,6 +613,8 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
                     return result;
                 }
             }
+            if (sinceShown > 0)
+                m_progress.setCount(QString::number(m_recordId));
             if (const qint64 tail = file.trailingBytes(); tail > 0) {
                 ++result.partRecordFiles;
                 if (m_skippedLines) {

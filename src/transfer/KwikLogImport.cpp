@@ -96,10 +96,6 @@ bool isBand(const QString& band, std::initializer_list<const char*> bands)
 
 } // namespace
 
-KwikLogImport::KwikLogImport(Session& session, ProgressReporter& progress) : m_session(session), m_progress(progress) {}
-
-KwikLogImport::~KwikLogImport() = default;
-
 QString KwikLogImport::userCall() const
 {
     return m_session.userCall().isEmpty() ? m_session.currentCall() : m_session.userCall();
@@ -750,7 +746,7 @@ void KwikLogImport::applyAutoFixes()
 KwikLogImport::Result KwikLogImport::RunFolder(const QString& folder)
 {
     Result result;
-    m_errorLines.clear();
+    clearErrorLines();
     m_skippedStates.clear();
     m_skippedRecords.clear();
     m_skippedRecordCount = 0;
@@ -853,6 +849,9 @@ int KwikLogImport::RecreateBooks()
     for (const BookRebuild::RecalculationRow& row : BookRebuild::EveryBookRows(m_session))
         if (const BookCatalogue::Book* book = BookCatalogue::find(row.text.left(25).trimmed()); book && m_session.logDb().tableExists(book->table))
             rows << row;
+    // A book made county by county runs the same few statements thousands of times: each is
+    // parsed once for the whole rebuild.
+    const SqliteDatabase::StatementReuse reuse(m_session.logDb());
     return rebuild.RecreateBookAll(rows) == BookRebuild::Outcome::Cancelled ? Stopped : Done;
 }
 
@@ -860,7 +859,7 @@ KwikLogImport::Result KwikLogImport::Run()
 {
     Result result;
     SqliteDatabase& db = m_session.logDb();
-    m_errorLines.clear();
+    clearErrorLines();
     m_bookQsoLines.clear();
     m_qsoCount = 0;
     m_masterGold.clear();
@@ -874,6 +873,7 @@ KwikLogImport::Result KwikLogImport::Run()
     // nothing reads the staging table once the new log is written.
     m_loaded = false;
     m_inRun = true;
+    m_draftErrorFile = true;
     dropKept();
     m_keepStored = true;
     // The staging rows and the Master Gold answers are done with once the new log
@@ -884,6 +884,7 @@ KwikLogImport::Result KwikLogImport::Run()
         m_texts.clear();
         m_loaded = false;
         m_inRun = false;
+        m_draftErrorFile = false;
         m_masterGold = QHash<QString, bool>();
     };
     try {
@@ -922,7 +923,7 @@ KwikLogImport::Result KwikLogImport::Run()
     dropRows();
     if (!committed) {
         dropKept();
-        m_errorLines.clear();
+        clearErrorLines();
         try {
             WriteErrorFile(result.error);
         } catch (const std::exception&) {
@@ -943,7 +944,7 @@ KwikLogImport::Result KwikLogImport::Run()
     }
     // The report lines are in the files now.
     dropKept();
-    m_errorLines.clear();
+    clearErrorLines();
     m_bookQsoLines = QByteArray();
 
     ImportedLog::ReloadDirectoryAndNeeds(m_session, kTitle);

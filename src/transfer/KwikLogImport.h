@@ -11,6 +11,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -195,6 +196,15 @@ private:
     SqliteStatement* m_addProblems = nullptr;
     void flushProblems();
     ReportLineSpool m_errorLines; // Step 12's lines of the error file
+    // In a run, Step 12's lines go straight into the error file being written (its first line
+    // before them), which WriteErrorFile finishes and puts in place once the new log is
+    // committed; elsewhere, or when it cannot be begun, they wait in m_errorLines.
+    class ReportFile;
+    std::unique_ptr<ReportFile> m_errorDraft;
+    bool m_draftErrorFile = false; // Run has Step 12 begin the error file
+    bool m_errorLinesBegun = false;
+    void addErrorLine(const QString& line);
+    void clearErrorLines();
     QStringList m_skippedStates;  // Step 06's state files not read, "state: why", for the error file
     ReportLineSpool m_skippedRecords; // Step 04's QSO-file records and file ends not read, for the error file
     qint64 m_skippedRecordCount = 0;

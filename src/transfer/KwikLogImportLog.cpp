@@ -39,8 +39,10 @@ void addField(QString& line, QStringView text, int width)
     line.resize(line.size() + (width - kept), QLatin1Char(' '));
 }
 
+} // namespace
+
 // A report file written as its lines come: UTF-8, CR LF, in place of the old one only once whole.
-class ReportFile
+class KwikLogImport::ReportFile
 {
 public:
     explicit ReportFile(const QString& path) : m_file(path)
@@ -82,6 +84,8 @@ private:
     DurableSaveFile m_file;
     QByteArray m_buffer;
 };
+
+namespace {
 
 const QString kAddProblem =
     QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES (?, ?, ?, ?)");
@@ -154,8 +158,8 @@ void KwikLogImport::addProblem(const Staged& row, const ProblemText& problem)
     const QString& type = problem.type;
     const QString& data = problem.data;
     // Kept on disk as they come: a large log has a problem for most of its QSOs.
-    if (m_errorLines.isEmpty())
-        m_errorLines.append(QStringLiteral("Problem Type      Problem           Source            His County             Date             "));
+    if (!m_errorLinesBegun)
+        addErrorLine(QStringLiteral("Problem Type      Problem           Source            His County             Date             "));
     const QString& source = !row.award.toString().isEmpty() ? row.award.toString() : row.qsoFile.toString();
     // Built in one text: a large log has a line for most of its QSOs.
     const QLatin1StringView between("' '");
@@ -181,7 +185,7 @@ void KwikLogImport::addProblem(const Staged& row, const ProblemText& problem)
         addField(line, row.logDate.toString(), 11);
         line += QLatin1Char('\'');
     }
-    m_errorLines.append(line);
+    addErrorLine(line);
     // While Step 12 runs, the source of each staged text is made once: a source is one of a few
     // books or QSO files.
     std::optional<SourceText> own;
@@ -422,7 +426,7 @@ int KwikLogImport::CreateQSOMaster()
     m_progress.yieldIfDue();
     // The new log replaces everything keyed by the old QSO IDs.
     ImportedLog::EmptyQsoTables(db);
-    m_errorLines.clear();
+    clearErrorLines();
     m_qsoCount = 0;
 
     load();
@@ -699,11 +703,48 @@ void KwikLogImport::PostBigRigQSOs()
 
 // ---- Files
 
+// Here, where the error file being written is a whole type.
+KwikLogImport::KwikLogImport(Session& session, ProgressReporter& progress) : m_session(session), m_progress(progress) {}
+
+KwikLogImport::~KwikLogImport() = default;
+
+void KwikLogImport::addErrorLine(const QString& line)
+{
+    if (m_draftErrorFile && !m_errorDraft && !m_errorLinesBegun) {
+        try {
+            m_errorDraft = std::make_unique<ReportFile>(errorFilePath());
+            *m_errorDraft << QStringLiteral("QSO File Errors");
+        } catch (const std::exception&) {
+            // Written whole after the run instead, which tells the user if it fails again.
+            m_errorDraft.reset();
+            m_draftErrorFile = false;
+        }
+    }
+    m_errorLinesBegun = true;
+    if (m_errorDraft)
+        *m_errorDraft << line;
+    else
+        m_errorLines.append(line);
+}
+
+void KwikLogImport::clearErrorLines()
+{
+    // An error file begun and not finished leaves the one of its name as it was.
+    m_errorDraft.reset();
+    m_errorLines.clear();
+    m_errorLinesBegun = false;
+}
+
 void KwikLogImport::WriteErrorFile(const QString& closingLine)
 {
-    ReportFile file(errorFilePath());
-    file << QStringLiteral("QSO File Errors");
-    m_errorLines.forEachBlock([&file](const QByteArray& lines) { file.appendLines(lines); });
+    // Step 12 of a run began it with its lines; otherwise it is written whole here.
+    std::unique_ptr<ReportFile> begun = std::move(m_errorDraft);
+    std::optional<ReportFile> whole;
+    ReportFile& file = begun ? *begun : whole.emplace(errorFilePath());
+    if (!begun) {
+        file << QStringLiteral("QSO File Errors");
+        m_errorLines.forEachBlock([&file](const QByteArray& lines) { file.appendLines(lines); });
+    }
     if (!closingLine.isEmpty()) {
         file << QString();
         for (const QString& line : closingLine.split(QLatin1Char('\n')))

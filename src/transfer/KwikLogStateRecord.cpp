@@ -2,6 +2,8 @@
 #include "transfer/KwikLogStateRecord.h"
 #include "transfer/KwikLogFields.h"
 
+#include <cstring>
+
 namespace KwikLogStateRecord {
 
 namespace {
@@ -26,7 +28,20 @@ public:
     }
     QString date(int offset, int width, int form) const
     {
-        return ConvertKwikLogDate(text(offset, width), form, m_context.yearFix, m_context.runYear);
+        const QByteArrayView raw = slice(offset, width);
+        const auto read = [&] { return ConvertKwikLogDate(CleanKwikLogText(raw), form, m_context.yearFix, m_context.runYear); };
+        if (raw.size() > qsizetype(sizeof(quint64)))
+            return read();
+        // Everything the text read depends on is in its key.
+        quint64 bytes = 0;
+        if (!raw.isEmpty())
+            std::memcpy(&bytes, raw.data(), size_t(raw.size()));
+        const std::pair<quint64, qint64> key(bytes, qint64(raw.size()) | qint64(form) << 4 | qint64(m_context.yearFix) << 8
+                                                        | qint64(m_context.runYear) << 16);
+        auto it = m_context.dates.constFind(key);
+        if (it == m_context.dates.constEnd())
+            it = m_context.dates.insert(key, read());
+        return it.value();
     }
     bool yes(int offset) const { return text(offset, 1).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
 

@@ -3,8 +3,10 @@
 #include "transfer/KwikLogRow.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <utility>
 
 // A record of a KwikLog state (book) file: one county of the state, its name in the first 15
 // bytes and then the award slots of the file's layout. The layout is the record size: 40, 328,
@@ -17,6 +19,9 @@ struct Context {
     QString userCall; // Master Gold rows of this call are the user's own county
     bool yearFix = false; // dates of 2090 to 2099 go to the 1990s
     int runYear = 0;  // the two-digit years' century is read against it
+    // The dates read so far, by their field's bytes and how they were read: the slots of a
+    // state file repeat a few thousand dates. Filled as records are read.
+    mutable QHash<std::pair<quint64, qint64>, QString> dates;
 };
 
 // True for the five record sizes that are layouts.

@@ -160,6 +160,23 @@ TEST_F(KwikLogConversionTest, OnlyWholeRecordsOfEveryQsoFileAreRead)
     EXPECT_EQ(r.skippedRecords, 0);
 }
 
+// The panel's count of a large file is shown now and then as the records go in, and ends at the
+// last one however many that is.
+TEST_F(KwikLogConversionTest, TheCountShownEndsAtEachFilesLastRecord)
+{
+    for (const int records : {255, 256, 257, 600}) {
+        SCOPED_TRACE(records);
+        QByteArray qsos;
+        for (int i = 0; i < records; ++i)
+            qsos += Qso().bytes();
+        write(file(QStringLiteral("a.qso")), qsos);
+        NullProgressReporter panel;
+        KwikLogConversion conversion(session(), panel, folder);
+        ASSERT_EQ(conversion.ConvertQSOFiles().outcome, KwikLogConversion::Done);
+        EXPECT_EQ(panel.count(), QString::number(records));
+    }
+}
+
 TEST_F(KwikLogConversionTest, TheQsoStepStartsFromAnEmptyStagingTable)
 {
     db().exec(QStringLiteral("INSERT INTO [Temp - QSOs] ([Record ID], [Call]) VALUES (77, 'OLD')"));
@@ -620,10 +637,11 @@ TEST_F(KwikLogConversionTest, CancelAnsweredYesChangesNothingButTheStagingTable)
         const char* name;
         std::function<KwikLogConversion::StepResult(KwikLogConversion&)> step;
         const char* stagedAfter; // rows of the table once the step stopped
+        const char* countShown;  // the panel's count then: records, repeats, book rows
     } cases[] = {
-        {"QSO files", [](KwikLogConversion& c) { return c.ConvertQSOFiles(); }, "1"},
-        {"duplicates", [](KwikLogConversion& c) { return c.FindDuplicateQSORecords(); }, "5"},
-        {"state files", [](KwikLogConversion& c) { return c.ConvertStateFiles({"AK"}); }, "6"},
+        {"QSO files", [](KwikLogConversion& c) { return c.ConvertQSOFiles(); }, "1", "1"},
+        {"duplicates", [](KwikLogConversion& c) { return c.FindDuplicateQSORecords(); }, "5", "0"},
+        {"state files", [](KwikLogConversion& c) { return c.ConvertStateFiles({"AK"}); }, "6", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -643,6 +661,7 @@ TEST_F(KwikLogConversionTest, CancelAnsweredYesChangesNothingButTheStagingTable)
         const KwikLogConversion::StepResult r = c.step(conversion);
         EXPECT_EQ(r.outcome, KwikLogConversion::Stopped);
         EXPECT_EQ(staged(QStringLiteral("count(*)")), QStringList{QString::fromLatin1(c.stagedAfter)});
+        EXPECT_EQ(pressed.count(), QLatin1String(c.countShown));
         EXPECT_EQ(dump(), before);
     }
     // Stopped after its first row, Step 05 marked that one row's repeats only.
