@@ -43,6 +43,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <stdexcept>
@@ -1201,6 +1202,47 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         for (const Need& n : *it)
             reach(Station, it.key(), n);
     }
+    // A span that another span of its condition holds would read none of the key's QSOs that one
+    // does not (the days of one change each, below a change from an earlier moment on): the
+    // spans are taken from the earliest, the longest first, and one held by those before it goes.
+    // A span from a moment of no day reads no stored date and stays.
+    for (auto& side : spanOf) {
+        for (QMap<int, QList<Span>>& spans : side) {
+            for (QList<Span>& list : spans) {
+                if (list.size() < 2)
+                    continue;
+                std::vector<qsizetype> order(size_t(list.size()));
+                std::iota(order.begin(), order.end(), 0);
+                std::sort(order.begin(), order.end(), [&list](qsizetype x, qsizetype y) {
+                    const Span& a = list.at(x);
+                    const Span& b = list.at(y);
+                    if (a.from != b.from)
+                        return a.from < b.from;
+                    if (a.until.isEmpty() != b.until.isEmpty())
+                        return a.until.isEmpty();
+                    return b.until < a.until;
+                });
+                std::vector<bool> held(size_t(list.size()), false);
+                bool open = false; // a span taken so far reads to the end
+                QString until;     // else the latest end of those taken
+                for (size_t i = 0; i < order.size(); ++i) {
+                    const Span& s = list.at(order[i]);
+                    if (i > 0 && (open || (!s.until.isEmpty() && s.until <= until)) && StoredDayText::dayOf(s.from).isValid())
+                        held[size_t(order[i])] = true;
+                    if (s.until.isEmpty())
+                        open = true;
+                    else if (until < s.until)
+                        until = s.until;
+                }
+                QList<Span> kept;
+                for (qsizetype i = 0; i < list.size(); ++i) {
+                    if (!held[size_t(i)])
+                        kept.append(list.at(i));
+                }
+                list = std::move(kept);
+            }
+        }
+    }
     // A span of any QSO that holds a conditioned span's QSOs leaves nothing to it.
     for (auto& side : spanOf) {
         for (QMap<int, QList<Span>>& spans : side) {
@@ -1312,6 +1354,27 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         // A run open around the repost (an import's) knows rows as they were before they were
         // taken out.
         forgetRunRows();
+    // Each key's needs as a QSO is offered to them: those of one day alone found by the QSO's day.
+    struct KeyOffers
+    {
+        QList<const Need*> any;
+        QHash<QDate, QList<const Need*>> byDay;
+    };
+    auto offersOf = [](const QHash<qint64, QList<Need>>& needs) {
+        QHash<qint64, KeyOffers> offers;
+        for (auto it = needs.cbegin(); it != needs.cend(); ++it) {
+            KeyOffers& o = offers[it.key()];
+            for (const Need& n : *it) {
+                if (n.onlyDay.isValid())
+                    o.byDay[n.onlyDay].append(&n);
+                else
+                    o.any.append(&n);
+            }
+        }
+        return offers;
+    };
+    const QHash<qint64, KeyOffers> countyOffers = offersOf(countyNeeds);
+    const QHash<qint64, KeyOffers> stationOffers = offersOf(stationNeeds);
     // A hook put in front of this engine is given the postings.
     QsoBookPosting& hook = state.books();
     clsQSO qso;
@@ -1336,25 +1399,25 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 day = clsQSO::StoredDay(r.row.date);
             return *day;
         };
-        auto offer = [&](const QHash<qint64, QList<Need>>& needs, qint64 key, Side side) {
+        auto offer = [&](const QHash<qint64, KeyOffers>& needs, qint64 key, Side side) {
             const auto found = needs.constFind(key);
             if (found == needs.constEnd())
                 return;
             const bool changed = changedIds.contains(at.qsoId);
             const bool county = side != Side::Station;
-            for (const Need& n : *found) {
+            auto offerTo = [&](const Need& n) {
                 if (side == Side::His && n.book->kind == Kind::TransmittedCounty)
-                    continue;
+                    return;
                 if (side == Side::Mine && n.book->traits().mine == BookCatalogue::MyCounty::Never)
-                    continue;
+                    return;
                 if (n.onlyDay.isValid() && dayOfQso() != n.onlyDay)
-                    continue;
+                    return;
                 if (n.book->rule == Rule::Band && !QsoText::same(clsQSO::ShownBand(band), n.book->band))
-                    continue;
+                    return;
                 if (!n.bands.isEmpty() && !n.bands.contains(QsoText::key(band)))
-                    continue;
+                    return;
                 if (n.untilFilled && filled.contains({n.book, key}))
-                    continue;
+                    return;
                 if (changed || n.keep.contains(at.qsoId) || (!n.changedOnly && !(at < n.from))) {
                     if (county)
                         only.offer(n.book, key);
@@ -1363,11 +1426,20 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     if (n.untilFilled)
                         toFill.append({n.book, key});
                 }
+            };
+            for (const Need* n : found->any)
+                offerTo(*n);
+            if (!found->byDay.isEmpty()) {
+                const auto ofDay = found->byDay.constFind(dayOfQso());
+                if (ofDay != found->byDay.constEnd()) {
+                    for (const Need* n : *ofDay)
+                        offerTo(*n);
+                }
             }
         };
-        offer(countyNeeds, r.row.countyIdHis, Side::His);
-        offer(countyNeeds, r.row.countyIdMine, Side::Mine);
-        offer(stationNeeds, r.row.callId, Side::Station);
+        offer(countyOffers, r.row.countyIdHis, Side::His);
+        offer(countyOffers, r.row.countyIdMine, Side::Mine);
+        offer(stationOffers, r.row.callId, Side::Station);
         // A changed QSO's settled counties take from every book what posting gives them.
         if (!settled.isEmpty() && changedIds.contains(at.qsoId)) {
             const bool his = settled.contains(r.row.countyIdHis);
@@ -1476,6 +1548,43 @@ QString laterQsoAt(const QString& keyColumn, int keyMark, bool byDay, bool byDay
 // the QSOs of a station.
 constexpr int FewFromTheDay = 256;
 
+// Whether a later QSO shares each of one or two counties (?5, ?6), his or mine, as one row.
+// The texts are the same for every QSO: each is made once.
+const QString& laterAtCountiesSql(qsizetype counties, bool byDay)
+{
+    static const std::array<QString, 4> texts = [] {
+        std::array<QString, 4> made;
+        for (int count = 1; count <= 2; ++count) {
+            for (const bool dayed : {false, true}) {
+                QStringList each;
+                for (int i = 0; i < count; ++i) {
+                    each << QStringLiteral("EXISTS (%1 UNION ALL %2)")
+                                .arg(laterQsoAt(QStringLiteral("[County ID]"), 5 + i, dayed), laterQsoAt(QStringLiteral("[County ID - Mine]"), 5 + i, dayed));
+                }
+                made[size_t((count - 1) * 2 + (dayed ? 1 : 0))] = QStringLiteral("SELECT ") + each.join(QStringLiteral(", "));
+            }
+        }
+        return made;
+    }();
+    return texts[size_t((counties - 1) * 2 + (byDay ? 1 : 0))];
+}
+
+// Whether a later QSO shares the station (?5). A busy station has thousands of QSOs, and a QSO
+// logged as it is made is the newest of the log: with a day, the few QSOs from its day on are
+// read instead of all of the station's.
+const QString& laterAtStationSql(bool byDay)
+{
+    static const std::array<QString, 2> texts = [] {
+        const QString byStationIndex = laterQsoAt(QStringLiteral("[Call ID]"), 5, false);
+        const QString byStationDays = laterQsoAt(QStringLiteral("[Call ID]"), 5, true);
+        return std::array<QString, 2>{QStringLiteral("SELECT EXISTS (%1)").arg(byStationIndex),
+                                      QStringLiteral("SELECT CASE WHEN (SELECT count(*) FROM (SELECT 1 FROM [QSO - Master] WHERE [Date] >= ?3 LIMIT %1)) < %1 "
+                                                     "THEN EXISTS (%2) ELSE EXISTS (%3) END")
+                                          .arg(QString::number(FewFromTheDay), laterQsoAt(QStringLiteral("[Call ID]"), 5, true, true), byStationDays)};
+    }();
+    return texts[byDay ? 1 : 0];
+}
+
 // The day a moment begins with, as the log stores it; empty for a stored date that is no day.
 QString dayOf(const QString& moment)
 {
@@ -1573,15 +1682,11 @@ clsBook::LoggedLate clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint
     const bool byDay = !dayOf(self.moment).isEmpty();
     const QVariantList values = laterQsoValues(self.moment, qsoId, holdersBelow);
     // Each county apart: a county no later QSO shares is settled, whatever the others are.
-    QStringList each;
-    QVariantList keyed = values;
-    for (qint64 county : std::as_const(counties)) {
-        const int mark = int(keyed.size()) + 1;
-        each << QStringLiteral("EXISTS (%1 UNION ALL %2)").arg(laterQsoAt(QStringLiteral("[County ID]"), mark, byDay), laterQsoAt(QStringLiteral("[County ID - Mine]"), mark, byDay));
-        keyed << county;
-    }
-    if (!each.isEmpty()) {
-        SqliteStatement st = log.prepare(QStringLiteral("SELECT ") + each.join(QStringLiteral(", ")));
+    if (!counties.isEmpty()) {
+        QVariantList keyed = values;
+        for (qint64 county : std::as_const(counties))
+            keyed << county;
+        SqliteStatement st = log.prepare(laterAtCountiesSql(counties.size(), byDay));
         st.bindAll(keyed);
         if (st.step()) {
             for (int i = 0; i < counties.size(); ++i) {
@@ -1597,15 +1702,7 @@ clsBook::LoggedLate clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint
     if (!found.late && station) {
         QVariantList byStation = values;
         byStation << self.callId;
-        const int mark = int(values.size()) + 1;
-        const QString byStationIndex = laterQsoAt(QStringLiteral("[Call ID]"), mark, byDay);
-        // A busy station has thousands of QSOs, and a QSO logged as it is made is the newest of
-        // the log: the few QSOs from its day on are read instead of all of the station's.
-        const QString sql = byDay ? QStringLiteral("SELECT CASE WHEN (SELECT count(*) FROM (SELECT 1 FROM [QSO - Master] WHERE [Date] >= ?3 LIMIT %1)) < %1 "
-                                                   "THEN EXISTS (%2) ELSE EXISTS (%3) END")
-                                        .arg(QString::number(FewFromTheDay), laterQsoAt(QStringLiteral("[Call ID]"), mark, true, true), byStationIndex)
-                                  : QStringLiteral("SELECT EXISTS (%1)").arg(byStationIndex);
-        found.late = log.scalar(sql, byStation).toBool();
+        found.late = log.scalar(laterAtStationSql(byDay), byStation).toBool();
     }
     return found;
 }

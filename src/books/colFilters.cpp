@@ -7,7 +7,8 @@ std::vector<colFilters::Entry>::const_iterator colFilters::locate(const QString&
 {
     const QString k = key.trimmed();
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (it->key.compare(k, Qt::CaseInsensitive) == 0)
+        // Case is folded code unit by code unit: keys of other lengths never match.
+        if (it->key.size() == k.size() && it->key.compare(k, Qt::CaseInsensitive) == 0)
             return it;
     }
     return m_items.cend();

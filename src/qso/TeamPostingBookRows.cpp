@@ -117,12 +117,19 @@ QString keysText(const QList<qint64>& counties, const QList<qint64>& stations)
     return QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact));
 }
 
-QString rowText(const QsoBookPosting::SavedRow& row)
+namespace {
+
+// {"columns":[...],"values":[...]} of one row, as a compact JSON document writes the object, with
+// its table first when asked: {"table":"...","columns":[...],"values":[...]}.
+void appendRow(QString& out, const QsoBookPosting::SavedRow& row, bool withTable)
 {
-    // {"columns":[...],"values":[...]}, as a compact JSON document writes the object.
-    QString out;
-    out.reserve(32 + row.columns.size() * 24);
-    out += QLatin1String("{\"columns\":[");
+    out += QLatin1Char('{');
+    if (withTable) {
+        out += QLatin1String("\"table\":");
+        appendJsonString(out, row.table);
+        out += QLatin1Char(',');
+    }
+    out += QLatin1String("\"columns\":[");
     for (qsizetype i = 0; i < row.columns.size(); ++i) {
         if (i > 0)
             out += QLatin1Char(',');
@@ -133,6 +140,46 @@ QString rowText(const QsoBookPosting::SavedRow& row)
         if (i > 0)
             out += QLatin1Char(',');
         appendJsonString(out, encode(row.values.at(i)));
+    }
+    out += QLatin1String("]}");
+}
+
+QsoBookPosting::SavedRow rowOf(const QString& table, const QJsonObject& o)
+{
+    QsoBookPosting::SavedRow row{table, {}, {}};
+    for (const QJsonValue& c : o.value(QStringLiteral("columns")).toArray())
+        row.columns << c.toString();
+    for (const QJsonValue& v : o.value(QStringLiteral("values")).toArray())
+        row.values << decode(v.toString());
+    return row;
+}
+
+} // namespace
+
+QString rowText(const QsoBookPosting::SavedRow& row)
+{
+    QString out;
+    out.reserve(32 + row.columns.size() * 24);
+    appendRow(out, row, false);
+    return out;
+}
+
+QString keysAndRowsText(const QList<qint64>& counties, const QList<qint64>& stations, const QList<QsoBookPosting::SavedRow>& rows,
+                        const QList<QsoBookPosting::SavedRow>& moreRows)
+{
+    // The object of keysText with the rows added after the keys.
+    QString out = keysText(counties, stations);
+    out.chop(1);
+    out.reserve(out.size() + 16 + (rows.size() + moreRows.size()) * 256);
+    out += QLatin1String(",\"rows\":[");
+    bool first = true;
+    for (const QList<QsoBookPosting::SavedRow>* list : {&rows, &moreRows}) {
+        for (const QsoBookPosting::SavedRow& row : *list) {
+            if (!first)
+                out += QLatin1Char(',');
+            first = false;
+            appendRow(out, row, true);
+        }
     }
     out += QLatin1String("]}");
     return out;
@@ -151,14 +198,17 @@ Saved read(const QList<QPair<QString, QString>>& rows)
             saved.found = true;
             saved.counties = idList(o.value(QStringLiteral("counties")).toArray());
             saved.stations = idList(o.value(QStringLiteral("stations")).toArray());
+            // The rows written with the keys, each naming its table.
+            for (const QJsonValue& r : o.value(QStringLiteral("rows")).toArray()) {
+                const QJsonObject ro = r.toObject();
+                const QString rowTable = ro.value(QStringLiteral("table")).toString();
+                if (!r.isObject() || rowTable.isEmpty())
+                    damaged();
+                saved.rows << rowOf(rowTable, ro);
+            }
             continue;
         }
-        QsoBookPosting::SavedRow row{table, {}, {}};
-        for (const QJsonValue& c : o.value(QStringLiteral("columns")).toArray())
-            row.columns << c.toString();
-        for (const QJsonValue& v : o.value(QStringLiteral("values")).toArray())
-            row.values << decode(v.toString());
-        saved.rows << row;
+        saved.rows << rowOf(table, o);
     }
     if (!saved.found && !saved.rows.isEmpty())
         throw std::runtime_error("the saved book rows of a posting for a team mate lack their counties");

@@ -8,7 +8,8 @@
 
 // The text each book row saved before a posting for the team mate is kept in, in his log, and
 // its reading back when the posting is taken back. The row with an empty table name lists the
-// counties and stations; every other row is one book row, each value with its storage class.
+// counties and stations, and with them the saved rows, each naming its table; records written
+// before that hold one book row in each other row. Each value keeps its storage class.
 namespace TeamPostingBookRows {
 
 struct Saved
@@ -23,6 +24,10 @@ struct Saved
 QString keysText(const QList<qint64>& counties, const QList<qint64>& stations);
 // The text of one book row.
 QString rowText(const QsoBookPosting::SavedRow& row);
+// The text of the row of counties and stations that holds the saved rows as well (rows, then
+// moreRows), each naming its table: a posting's rows saved in one row of the log.
+QString keysAndRowsText(const QList<qint64>& counties, const QList<qint64>& stations, const QList<QsoBookPosting::SavedRow>& rows,
+                        const QList<QsoBookPosting::SavedRow>& moreRows = {});
 
 // The rows of one posting as read back from the log, (book table, text) in the order they were
 // written. Throws std::runtime_error when a row is damaged.

@@ -78,19 +78,11 @@ void ensureTable(SqliteDatabase& log) { ensureTable(log, TeamPostingRecovery::Ta
 void writeBookRows(SqliteDatabase& log, const TeamPostingRecovery::Posting& posting)
 {
     ensureTable(log, TeamPostingRecovery::BookRowsTableName);
-    // One statement for the posting's few hundred rows, the token bound once.
-    SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO %1 ([Token], [Book Table], [Row]) VALUES (?, ?, ?)").arg(BookRowsTable));
-    insert.bind(1, posting.token);
-    const auto write = [&](const QString& table, const QString& text) {
-        insert.bind(2, table);
-        insert.bindText(3, text);
-        insert.run();
-    };
-    write(QString(), TeamPostingBookRows::keysText(posting.bookCounties, posting.bookStations));
-    for (const QsoBookPosting::SavedRow& row : posting.bookRows)
-        write(row.table, TeamPostingBookRows::rowText(row));
-    for (const QsoBookPosting::SavedRow& row : posting.qsoRows)
-        write(row.table, TeamPostingBookRows::rowText(row));
+    // The posting's few hundred rows go in the one row of its keys: clearing it then frees their
+    // pages whole, where a row each had every page of them journalled and written again.
+    log.exec(QStringLiteral("INSERT INTO %1 ([Token], [Book Table], [Row]) VALUES (?, ?, ?)").arg(BookRowsTable),
+             {posting.token, QString(),
+              TeamPostingBookRows::keysAndRowsText(posting.bookCounties, posting.bookStations, posting.bookRows, posting.qsoRows)});
 }
 
 TeamPostingBookRows::Saved readBookRows(SqliteDatabase& log, const QString& token)

@@ -15,7 +15,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <map>
+#include <string>
+#include <unordered_map>
 #include <sqlite3.h>
 #include <vector>
 
@@ -59,17 +60,17 @@ QString numberText(const QVariant& stored)
     return ok ? QString::number(value, 'g', 10) : stored.toString().trimmed();
 }
 
-// Texts in the order NOCASE gives their bytes.
-struct NoCaseLess
-{
-    bool operator()(const QByteArray& a, const QByteArray& b) const { return SqliteText::compareNoCase(a, b) < 0; }
-};
-
 // A type's groups ordered by their data, set above those of the types before it.
 QList<ImportProblems::Group> sortedGroups(QList<ImportProblems::Group> run, const QList<ImportProblems::Group>& before)
 {
-    std::sort(run.begin(), run.end(),
-              [](const ImportProblems::Group& a, const ImportProblems::Group& b) { return a.data.compare(b.data, Qt::CaseInsensitive) < 0; });
+    const auto dataLess = [](const ImportProblems::Group& a, const ImportProblems::Group& b) { return a.data.compare(b.data, Qt::CaseInsensitive) < 0; };
+    // Groups that stand each strictly before the next have one order only: the sort would give
+    // it back as it is. (Data alike but for case outside ASCII are sorted from where they stand.)
+    bool ordered = true;
+    for (qsizetype i = 1; ordered && i < run.size(); ++i)
+        ordered = dataLess(run.at(i - 1), run.at(i));
+    if (!ordered)
+        std::sort(run.begin(), run.end(), dataLess);
     // Each type's groups start at the top, so "Added Call" stands above "New Call" until the sort.
     return run + before;
 }
@@ -153,7 +154,9 @@ QList<ImportProblems::Group> ImportProblems::ProblemList(int type)
         int count = 0;
         QByteArray data;
     };
-    std::vector<std::map<QByteArray, Collected, NoCaseLess>> byText(size_t(texts.size()));
+    // By the data's NOCASE key: its bytes with ASCII letters folded, which order as NOCASE does.
+    std::vector<std::unordered_map<std::string, Collected>> byText(size_t(texts.size()));
+    std::string key;
     std::vector<QByteArray> typeTexts;
     for (const QString& text : texts)
         typeTexts.push_back(text.toUtf8());
@@ -177,15 +180,26 @@ QList<ImportProblems::Group> ImportProblems::ProblemList(int type)
         const QByteArrayView data = dataType == SQLITE_NULL
                                         ? QByteArrayView("", 0)
                                         : QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(h, 1)), sqlite3_column_bytes(h, 1));
-        Collected& group = byText[size_t(which - typeTexts.cbegin())][data.toByteArray()];
+        SqliteText::noCaseFolded(data, key);
+        auto& collected = byText[size_t(which - typeTexts.cbegin())];
+        auto found = collected.find(key);
+        if (found == collected.end())
+            found = collected.emplace(key, Collected{}).first;
+        Collected& group = found->second;
         if (group.count++ == 0 || QByteArrayView(group.data) < data)
             group.data = data.toByteArray();
     }
     QList<Group> groups;
     for (const auto& collected : byText) {
+        std::vector<const std::pair<const std::string, Collected>*> inOrder;
+        inOrder.reserve(collected.size());
+        for (const auto& entry : collected)
+            inOrder.push_back(&entry);
+        std::sort(inOrder.begin(), inOrder.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
         QList<Group> run;
-        for (const auto& [key, group] : collected)
-            run << Group{group.count, QString::fromUtf8(group.data)};
+        run.reserve(qsizetype(inOrder.size()));
+        for (const auto* entry : inOrder)
+            run << Group{entry->second.count, QString::fromUtf8(entry->second.data)};
         groups = sortedGroups(run, groups);
     }
     std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count > b.count; });

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -85,5 +86,57 @@ INSTANTIATE_TEST_SUITE_P(
                       OddText{"HighAtTheEnd", QStringLiteral("end") + LoneHigh},
                       OddText{"EscapesBesideAPair", QStringLiteral("\"") + Pair + QStringLiteral("\\") + LoneHigh + Pair}),
     [](const ::testing::TestParamInfo<OddText>& info) { return std::string(info.param.name); });
+
+// A posting keeps its keys and every saved row in one row of the log; the rows come back in the
+// order saved, each with its table, and the layout of one row a book row stays readable.
+TEST(SavedRowsWithKeysTest, ComeBackInOrderWithTheirTables)
+{
+    const QString odd = QStringLiteral("O\"Brien \\ ") + Pair + LoneHigh;
+    const QList<SavedRow> books{
+        {QStringLiteral("Book - 20 Meters"), {QStringLiteral("County ID"), QStringLiteral("QSO ID")}, {QVariant(qint64(1204)), QVariant(qint64(77))}},
+        {QStringLiteral("Book - YL/OM"), {QStringLiteral("County ID"), odd, QStringLiteral("None")}, {QVariant(qint64(1205)), QVariant(odd), QVariant()}},
+        {QStringLiteral("Book - 20 Meters"), {QStringLiteral("County ID"), QStringLiteral("QSO ID")}, {QVariant(qint64(1205)), QVariant(qint64(78))}}};
+    const QList<SavedRow> qsos{{QStringLiteral("QSO - Master"), {QStringLiteral("QSO ID"), QStringLiteral("Real")}, {QVariant(qint64(78)), QVariant(2.5)}}};
+    const QString text = TeamPostingBookRows::keysAndRowsText({1204, 1205}, {7}, books, qsos);
+
+    // Any JSON reader finds the keys and each row with its table.
+    QJsonParseError error{};
+    const QJsonObject o = QJsonDocument::fromJson(text.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+    EXPECT_EQ(o.value(QStringLiteral("counties")).toArray().size(), 2);
+    const QJsonArray rows = o.value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows.at(1).toObject().value(QStringLiteral("table")).toString(), QStringLiteral("Book - YL/OM"));
+    EXPECT_EQ(rows.at(3).toObject().value(QStringLiteral("table")).toString(), QStringLiteral("QSO - Master"));
+
+    // With a row of the other layout after it, as the recovery reads the rows of a token.
+    const SavedRow apart{QStringLiteral("Book - 40 Meters"), {QStringLiteral("County ID")}, {QVariant(qint64(595))}};
+    const TeamPostingBookRows::Saved saved = TeamPostingBookRows::read({{QString(), text}, {apart.table, TeamPostingBookRows::rowText(apart)}});
+    EXPECT_TRUE(saved.found);
+    EXPECT_EQ(saved.counties, (QList<qint64>{1204, 1205}));
+    EXPECT_EQ(saved.stations, QList<qint64>{7});
+    const QList<SavedRow> expected = books + qsos + QList<SavedRow>{apart};
+    ASSERT_EQ(saved.rows.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(saved.rows.at(i).table, expected.at(i).table) << i;
+        EXPECT_EQ(saved.rows.at(i).columns, expected.at(i).columns) << i;
+        EXPECT_EQ(TeamPostingBookRows::rowText(saved.rows.at(i)), TeamPostingBookRows::rowText(expected.at(i))) << i;
+    }
+    EXPECT_TRUE(saved.rows.at(1).values.at(2).isNull());
+    EXPECT_EQ(saved.rows.at(1).values.at(1).toString(), odd);
+
+    // Keys without rows read as before.
+    const TeamPostingBookRows::Saved none = TeamPostingBookRows::read({{QString(), TeamPostingBookRows::keysAndRowsText({1204}, {}, {})}});
+    EXPECT_TRUE(none.found);
+    EXPECT_TRUE(none.rows.isEmpty());
+}
+
+TEST(SavedRowsWithKeysTest, ARowWithoutItsTableIsDamaged)
+{
+    for (const char* rows : {R"([{"columns":["County ID"],"values":["i1"]}])", R"([{"table":"","columns":[],"values":[]}])", R"(["Book - 20 Meters"])"}) {
+        const QString text = QStringLiteral(R"({"counties":["1"],"stations":[],"rows":%1})").arg(QString::fromUtf8(rows));
+        EXPECT_THROW(TeamPostingBookRows::read({{QString(), text}}), std::runtime_error) << rows;
+    }
+}
 
 } // namespace

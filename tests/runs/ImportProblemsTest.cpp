@@ -247,6 +247,23 @@ TEST_F(ImportProblemsTest, GroupsShowTheirGreatestSpellingInDataOrder)
     EXPECT_EQ(shown, (QStringList{QStringLiteral("00001 KB7THREE"), QStringLiteral("00001 KB7ONE"), QStringLiteral("00001 kb7two")}));
 }
 
+// Groups are shown in the order of their data folded as text (a letter outside ASCII by its own
+// lower case), though the log's NOCASE keeps them in the order of their bytes.
+TEST_F(ImportProblemsTest, GroupsFollowTheOrderOfTheirFoldedData)
+{
+    const qint64 q = add(Qso{});
+    // By their bytes: "MIX", "\u00c0" (C3 80), "\u00df" (C3 9F), "\u00e1" (C3 A1); folded, the A
+    // with grave is its lower case (U+00E0), after the sharp s and before the a with acute.
+    for (const char* data : {"\xc3\xa1", "\xc3\x80", "MIX", "\xc3\x9f"})
+        db().exec(QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES (?, 'Bad Mode', ?, 'test.adi')"),
+                  {q, QString::fromUtf8(data)});
+    P problems(session());
+    QStringList shown;
+    for (const P::Group& g : problems.ProblemList(P::BadMode))
+        shown << g.data;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("MIX"), QStringLiteral("\u00df"), QStringLiteral("\u00c0"), QStringLiteral("\u00e1")}));
+}
+
 // The Log Problems row carries what the selection and the grid need; "By Same County" finds the
 // QSOs of a county whose name holds an apostrophe, "By Same Date" those of the QSO's date.
 TEST_F(ImportProblemsTest, ProblemRowsAndTheComparisons)

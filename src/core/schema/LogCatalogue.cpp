@@ -246,7 +246,8 @@ Table teamPostingPending()
 
 // With a posting for the team mate, his book rows that its QSOs can change, as they were before
 // it, under the posting's token: a take-back puts them back. The row with no book table lists the
-// counties and stations the saved rows are kept by. Cleared with the pending rows.
+// counties and stations the saved rows are kept by, and holds the rows, each naming its table
+// (records written before hold one book row in each other row). Cleared with the pending rows.
 Table teamPostingBookRows()
 {
     return Table{QStringLiteral("Team Posting - Book Rows"),
