@@ -14,8 +14,26 @@
 #include "qso/clsQSO.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+#include <string>
 
 namespace {
+
+QByteArrayView columnBytes(sqlite3_stmt* h, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(h, column) : 0);
+}
+
+// As SQLite orders two texts of the BINARY collation.
+int compareBytes(QByteArrayView a, const std::string& b)
+{
+    const size_t common = std::min(size_t(a.size()), b.size());
+    const int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+    return order != 0 ? order : (size_t(a.size()) < b.size() ? -1 : size_t(a.size()) > b.size() ? 1 : 0);
+}
 
 bool isAllStates(const QString& state)
 {
@@ -59,46 +77,65 @@ void clsLastCounty::RecreateLastCounties()
         db.exec(QStringLiteral("DELETE FROM [Last County] WHERE trim([Book]) = ? COLLATE NOCASE AND [Last County Sent Date] IS NULL"),
                 {m_book});
 
-        // The book's counties by state, each state's latest QSO first; one pass over the book
-        // answers every state.
+        // The book's counties by state with each state's latest QSO: latest by moment, then by
+        // the higher QSO ID (a QSO missing from the log last). One pass over the book in its own
+        // order answers every state; the moments compare as SQLite orders texts, byte by byte.
         struct StateEntries
         {
             int count = 0;
+            std::string moment;
+            bool inLog = false;
+            qint64 qsoId = 0;
             QVariant latestQso;
         };
         QHash<QString, StateEntries> byState;
-        SqliteStatement rows = db.prepare(QStringLiteral("SELECT upper(c.[State ID]), b.%2 FROM %1 AS b "
+        SqliteStatement rows = db.prepare(QStringLiteral("SELECT upper(c.[State ID]), b.%2, %3, q.[QSO ID] FROM %1 AS b "
                                                          "LEFT JOIN [List of Counties] AS c ON c.[County ID] = b.[County ID] "
                                                          "LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = b.%2 "
-                                                         "WHERE c.[State ID] IS NOT NULL "
-                                                         "ORDER BY upper(c.[State ID]), %3 DESC, q.[QSO ID] DESC")
+                                                         "WHERE c.[State ID] IS NOT NULL")
                                               .arg(table, column, clsQSO::MomentSql()));
+        sqlite3_stmt* const h = rows.handle();
+        std::string stateBytes;
+        StateEntries* entries = nullptr;
         while (rows.step()) {
-            StateEntries& entries = byState[rows.text(0)];
-            if (entries.count++ == 0)
-                entries.latestQso = rows.value(1);
+            // A book lists a state's counties together: the state is looked up when it changes.
+            const QByteArrayView state = columnBytes(h, 0);
+            if (!entries || QByteArrayView(stateBytes) != state) {
+                stateBytes.assign(state.data(), size_t(state.size()));
+                entries = &byState[QString::fromUtf8(state)];
+            }
+            const QByteArrayView moment = columnBytes(h, 2);
+            const bool inLog = sqlite3_column_type(h, 3) != SQLITE_NULL;
+            const qint64 qsoId = inLog ? sqlite3_column_int64(h, 3) : 0;
+            bool later = entries->count++ == 0;
+            if (!later) {
+                const int order = compareBytes(moment, entries->moment);
+                later = order > 0 || (order == 0 && inLog && (!entries->inLog || qsoId > entries->qsoId));
+            }
+            if (later) {
+                entries->moment.assign(moment.data(), size_t(moment.size()));
+                entries->inLog = inLog;
+                entries->qsoId = qsoId;
+                entries->latestQso = rows.value(1);
+            }
         }
 
+        // A state keeps the row it has (a dated one, or one of another spelling of the book).
+        SqliteStatement insert = db.prepare(QStringLiteral("INSERT INTO [Last County] ([State ID], [QSO ID], [Book]) SELECT ?1, ?2, ?3 "
+                                                           "WHERE NOT EXISTS (SELECT 1 FROM [Last County] WHERE [State ID] = ?1 COLLATE NOCASE "
+                                                           "AND trim([Book]) = ?3 COLLATE NOCASE)"));
         SqliteStatement states = db.prepare(QStringLiteral("SELECT [State ID], [County Count] FROM [States] "
                                                            "WHERE [State ID] NOT IN ('XX', 'DX') ORDER BY [State ID]"));
         while (states.step()) {
             const QString state = states.text(0);
-            const StateEntries entries = byState.value(state.toUpper());
-            if (entries.count == 0) {
+            const auto found = byState.constFind(state.toUpper());
+            if (found == byState.cend()) {
                 if (!isAllStates(m_state) && state.compare(m_state, Qt::CaseInsensitive) == 0)
                     missingState = state;
                 continue;
             }
-            if (entries.count != states.integer(1))
-                continue;
-            const bool hasRow = db.scalar(QStringLiteral("SELECT count(*) FROM [Last County] WHERE [State ID] = ? COLLATE NOCASE "
-                                                         "AND trim([Book]) = ? COLLATE NOCASE"),
-                                          {state, m_book})
-                                    .toLongLong()
-                                > 0;
-            if (!hasRow)
-                db.exec(QStringLiteral("INSERT INTO [Last County] ([State ID], [QSO ID], [Book]) VALUES (?, ?, ?)"),
-                        {state, entries.latestQso, m_book});
+            if (found->count == states.integer(1))
+                insert.execute({state, found->latestQso, m_book});
         }
         tx.commit();
     }
