@@ -211,14 +211,31 @@ QString ShortDateText(const QDate& date, const QString& shortDateFormat)
     return QString(reinterpret_cast<const QChar*>(text), std::size(text));
 }
 
+namespace {
+
+// Year, month and day, four, two and two digits, with the separator between them.
+QString yearFirstText(const QDate& date, char16_t separator)
+{
+    const int year = date.year();
+    const char16_t text[] = {digit(year / 1000),         digit(year / 100 % 10),     digit(year / 10 % 10), digit(year % 10), separator,
+                             digit(date.month() / 10), digit(date.month() % 10), separator,           digit(date.day() / 10), digit(date.day() % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), std::size(text));
+}
+
+} // namespace
+
 QString IsoDateText(const QDate& date)
 {
     if (!hasFourDigitYear(date))
         return date.toString(Qt::ISODate);
-    const int year = date.year();
-    const char16_t text[] = {digit(year / 1000),         digit(year / 100 % 10), digit(year / 10 % 10), digit(year % 10), u'-',
-                             digit(date.month() / 10), digit(date.month() % 10), u'-', digit(date.day() / 10), digit(date.day() % 10)};
-    return QString(reinterpret_cast<const QChar*>(text), std::size(text));
+    return yearFirstText(date, u'-');
+}
+
+QString SortDateText(const QDate& date)
+{
+    if (!hasFourDigitYear(date))
+        return date.toString(QStringLiteral("yyyy/MM/dd"));
+    return yearFirstText(date, u'/');
 }
 
 void UpdateUTCClock(Session& session)

@@ -47,3 +47,5 @@ void SetDateFormats(CommonValues& values, const QLocale& locale = QLocale());
 QString ShortDateText(const QDate& date, const QString& shortDateFormat);
 // A date as "yyyy-MM-dd", as QDate writes an ISO date.
 QString IsoDateText(const QDate& date);
+// A date as "yyyy/MM/dd", as QDate writes it in that format: the key the grids sort dates by.
+QString SortDateText(const QDate& date);

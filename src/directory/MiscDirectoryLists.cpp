@@ -71,8 +71,10 @@ QList<QStringList> MiscDirectoryLists::Rows(List list, qint64 awardId) const
         while (s.step()) {
             const qint64 number = s.integer(0);
             const QDate date = dateOf(s.text(2));
-            rows << QStringList{s.text(1).trimmed(), QString::number(number), date.isValid() ? ShortDateText(date, shortDate) : QString(),
-                                date.toString(QStringLiteral("yyyy/MM/dd")), QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'))};
+            const QString shown = QString::number(number);
+            // The number key: five digits at least, zeros before (a negative one as arg() pads it).
+            const QString key = number >= 0 ? shown.rightJustified(5, QLatin1Char('0')) : QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
+            rows << QStringList{s.text(1).trimmed(), shown, date.isValid() ? ShortDateText(date, shortDate) : QString(), SortDateText(date), key};
         }
         break;
     }
@@ -102,7 +104,7 @@ QList<QStringList> MiscDirectoryLists::Rows(List list, qint64 awardId) const
                 rows << QStringList{s.text(0).trimmed(), QStringLiteral("Unknown"), UnknownDateKey};
             else
                 rows << QStringList{s.text(0).trimmed(), date.isValid() ? ShortDateText(date, shortDate) : QString(),
-                                    date.toString(QStringLiteral("yyyy/MM/dd"))};
+                                    SortDateText(date)};
         }
         break;
     }

@@ -10,12 +10,65 @@
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "platform/StoredDayText.h"
+#include "platform/TimeOfDayText.h"
 #include "platform/Transaction.h"
 #include "qso/clsQSO.h"
 
 #include <QHash>
+#include <cstring>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
 
 namespace {
+
+QByteArrayView columnBytes(sqlite3_stmt* h, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(h, column) : 0);
+}
+
+// When a QSO was made as clsQSO::MomentSql orders it, then its QSO ID as a descending sort
+// meets it: a day before no day, its time of day (the start of the day without one), and a QSO
+// in the log before one that is not, the higher ID first.
+struct QsoMoment
+{
+    char day[10] = {}; // "YYYY-MM-DD", as day_of() gives it
+    bool hasDay = false;
+    int second = 0;
+    bool inLog = false;
+    qint64 qsoId = 0;
+
+    // From a row's [Date], [Time] and [QSO ID] from the column given on.
+    static QsoMoment of(sqlite3_stmt* h, int column)
+    {
+        QsoMoment m;
+        if (sqlite3_column_type(h, column) != SQLITE_NULL) {
+            const QByteArrayView date = columnBytes(h, column);
+            m.hasDay = StoredDayText::dayOf(date).isValid();
+            if (m.hasDay)
+                std::memcpy(m.day, date.data(), sizeof m.day);
+        }
+        if (sqlite3_column_type(h, column + 1) != SQLITE_NULL)
+            m.second = TimeOfDayText::secondOf(columnBytes(h, column + 1)).value_or(0);
+        m.inLog = sqlite3_column_type(h, column + 2) != SQLITE_NULL;
+        m.qsoId = m.inLog ? sqlite3_column_int64(h, column + 2) : 0;
+        return m;
+    }
+    bool operator<(const QsoMoment& o) const
+    {
+        if (hasDay != o.hasDay)
+            return o.hasDay;
+        if (const int days = hasDay ? std::memcmp(day, o.day, sizeof day) : 0; days != 0)
+            return days < 0;
+        if (second != o.second)
+            return second < o.second;
+        if (inLog != o.inLog)
+            return o.inLog;
+        return qsoId < o.qsoId;
+    }
+};
 
 bool isAllStates(const QString& state)
 {
@@ -59,46 +112,79 @@ void clsLastCounty::RecreateLastCounties()
         db.exec(QStringLiteral("DELETE FROM [Last County] WHERE trim([Book]) = ? COLLATE NOCASE AND [Last County Sent Date] IS NULL"),
                 {m_book});
 
-        // The book's counties by state, each state's latest QSO first; one pass over the book
-        // answers every state.
+        // The book's counties by state with each state's latest QSO: latest by moment (day, then
+        // time of day), then by the higher QSO ID, a QSO missing from the log last. One pass over
+        // the book in its own order answers every state, with no sort.
         struct StateEntries
         {
             int count = 0;
+            QsoMoment latest;
             QVariant latestQso;
         };
-        QHash<QString, StateEntries> byState;
-        SqliteStatement rows = db.prepare(QStringLiteral("SELECT upper(c.[State ID]), b.%2 FROM %1 AS b "
-                                                         "LEFT JOIN [List of Counties] AS c ON c.[County ID] = b.[County ID] "
-                                                         "LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = b.%2 "
-                                                         "WHERE c.[State ID] IS NOT NULL "
-                                                         "ORDER BY upper(c.[State ID]), %3 DESC, q.[QSO ID] DESC")
-                                              .arg(table, column, clsQSO::MomentSql()));
+        QHash<QString, qsizetype> stateAt; // in byState, by the state's upper-case ID
+        std::vector<StateEntries> byState;
+        // Each county's state, from one read of the county list: cheaper than a look-up of the
+        // county for every entry of the book.
+        QHash<qint64, qsizetype> stateOfCounty;
+        {
+            SqliteStatement counties = db.prepare(QStringLiteral("SELECT [County ID], upper([State ID]) FROM [List of Counties] "
+                                                                 "WHERE [State ID] IS NOT NULL AND [County ID] IS NOT NULL"));
+            sqlite3_stmt* const h = counties.handle();
+            std::string stateBytes;
+            qsizetype at = -1;
+            while (counties.step()) {
+                // The list holds a state's counties together: the state is looked up when it changes.
+                const QByteArrayView state = columnBytes(h, 1);
+                if (at < 0 || QByteArrayView(stateBytes) != state) {
+                    stateBytes.assign(state.data(), size_t(state.size()));
+                    const QString key = QString::fromUtf8(state);
+                    const auto known = stateAt.constFind(key);
+                    if (known != stateAt.cend()) {
+                        at = *known;
+                    } else {
+                        at = qsizetype(byState.size());
+                        stateAt.insert(key, at);
+                        byState.emplace_back();
+                    }
+                }
+                stateOfCounty.insert(sqlite3_column_int64(h, 0), at);
+            }
+        }
+        SqliteStatement rows = db.prepare(QStringLiteral("SELECT b.[County ID], b.%2, q.[Date], q.[Time], q.[QSO ID] FROM %1 AS b "
+                                                         "LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = b.%2")
+                                              .arg(table, column));
+        sqlite3_stmt* const h = rows.handle();
         while (rows.step()) {
-            StateEntries& entries = byState[rows.text(0)];
-            if (entries.count++ == 0)
+            if (sqlite3_column_type(h, 0) == SQLITE_NULL)
+                continue;
+            const auto state = stateOfCounty.constFind(sqlite3_column_int64(h, 0));
+            if (state == stateOfCounty.cend())
+                continue;
+            StateEntries& entries = byState[size_t(*state)];
+            const QsoMoment moment = QsoMoment::of(h, 2);
+            if (entries.count++ == 0 || entries.latest < moment) {
+                entries.latest = moment;
                 entries.latestQso = rows.value(1);
+            }
         }
 
+        // A state keeps the row it has (a dated one, or one of another spelling of the book).
+        SqliteStatement insert = db.prepare(QStringLiteral("INSERT INTO [Last County] ([State ID], [QSO ID], [Book]) SELECT ?1, ?2, ?3 "
+                                                           "WHERE NOT EXISTS (SELECT 1 FROM [Last County] WHERE [State ID] = ?1 COLLATE NOCASE "
+                                                           "AND trim([Book]) = ?3 COLLATE NOCASE)"));
         SqliteStatement states = db.prepare(QStringLiteral("SELECT [State ID], [County Count] FROM [States] "
                                                            "WHERE [State ID] NOT IN ('XX', 'DX') ORDER BY [State ID]"));
         while (states.step()) {
             const QString state = states.text(0);
-            const StateEntries entries = byState.value(state.toUpper());
-            if (entries.count == 0) {
+            const auto at = stateAt.constFind(state.toUpper());
+            const StateEntries* found = at != stateAt.cend() ? &byState[size_t(*at)] : nullptr;
+            if (!found || found->count == 0) {
                 if (!isAllStates(m_state) && state.compare(m_state, Qt::CaseInsensitive) == 0)
                     missingState = state;
                 continue;
             }
-            if (entries.count != states.integer(1))
-                continue;
-            const bool hasRow = db.scalar(QStringLiteral("SELECT count(*) FROM [Last County] WHERE [State ID] = ? COLLATE NOCASE "
-                                                         "AND trim([Book]) = ? COLLATE NOCASE"),
-                                          {state, m_book})
-                                    .toLongLong()
-                                > 0;
-            if (!hasRow)
-                db.exec(QStringLiteral("INSERT INTO [Last County] ([State ID], [QSO ID], [Book]) VALUES (?, ?, ?)"),
-                        {state, entries.latestQso, m_book});
+            if (found->count == states.integer(1))
+                insert.execute({state, found->latestQso, m_book});
         }
         tx.commit();
     }

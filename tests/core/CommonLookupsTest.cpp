@@ -317,18 +317,19 @@ TEST(DateFormats, DatesAreWrittenWithTwoDigitsForEachPart)
         const char* monthFirst;
         const char* dayFirst;
         const char* iso;
+        const char* sortKey;
     };
     const Case cases[] = {
-        {QDate(2026, 3, 7), "03/07/26", "07/03/26", "2026-03-07"},
-        {QDate(2009, 12, 31), "12/31/09", "31/12/09", "2009-12-31"},
-        {QDate(2000, 1, 1), "01/01/00", "01/01/00", "2000-01-01"},
-        {QDate(1999, 11, 10), "11/10/99", "10/11/99", "1999-11-10"},
-        {QDate(5, 6, 9), "06/09/05", "09/06/05", "0005-06-09"},
-        {QDate(9999, 12, 31), "12/31/99", "31/12/99", "9999-12-31"},
+        {QDate(2026, 3, 7), "03/07/26", "07/03/26", "2026-03-07", "2026/03/07"},
+        {QDate(2009, 12, 31), "12/31/09", "31/12/09", "2009-12-31", "2009/12/31"},
+        {QDate(2000, 1, 1), "01/01/00", "01/01/00", "2000-01-01", "2000/01/01"},
+        {QDate(1999, 11, 10), "11/10/99", "10/11/99", "1999-11-10", "1999/11/10"},
+        {QDate(5, 6, 9), "06/09/05", "09/06/05", "0005-06-09", "0005/06/09"},
+        {QDate(9999, 12, 31), "12/31/99", "31/12/99", "9999-12-31", "9999/12/31"},
         // Past the four-digit years: as Qt writes them.
-        {QDate(10000, 1, 2), nullptr, nullptr, nullptr},
-        {QDate(-44, 3, 15), nullptr, nullptr, nullptr},
-        {QDate(), "", "", ""},
+        {QDate(10000, 1, 2), nullptr, nullptr, nullptr, nullptr},
+        {QDate(-44, 3, 15), nullptr, nullptr, nullptr, nullptr},
+        {QDate(), "", "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date.toString(QStringLiteral("yyyy MM dd")).toStdString());
@@ -338,6 +339,7 @@ TEST(DateFormats, DatesAreWrittenWithTwoDigitsForEachPart)
         EXPECT_EQ(ShortDateText(c.date, QStringLiteral("DD/MM/YY")), dayFirst);
         EXPECT_EQ(ShortDateText(c.date, QStringLiteral("dd/mm/yy")), dayFirst);
         EXPECT_EQ(IsoDateText(c.date), expected(c.iso, c.date.toString(Qt::ISODate)));
+        EXPECT_EQ(SortDateText(c.date), expected(c.sortKey, c.date.toString(QStringLiteral("yyyy/MM/dd"))));
     }
 }
 

@@ -110,6 +110,69 @@ TEST_F(LastCountyTest, TheLatestQsoOfADayIsTheLatestByTimeOfDay)
     EXPECT_EQ(rows(), QStringList{"DE:1:"});
 }
 
+// Which QSO of a completed state is its last: ties of the moment go to the higher QSO ID, a
+// date that is no day comes before every day, an entry whose QSO left the log comes last, and
+// the state's counties count together however the county list spells the state.
+struct LatestCase
+{
+    const char* what;
+    // The entries of Kent, New Castle and Sussex.
+    struct Entry
+    {
+        qint64 id;
+        const char* date; // nullptr: the QSO is not in the log
+        const char* time;
+    } entries[3];
+    const char* sussexState; // the county list's spelling of Sussex's state
+    const char* expected;
+};
+
+void PrintTo(const LatestCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class LastCountyLatestTest : public LastCountyTest, public ::testing::WithParamInterface<LatestCase>
+{
+};
+
+TEST_P(LastCountyLatestTest, TheStateKeepsItsLatestQso)
+{
+    const LatestCase& c = GetParam();
+    log().exec(QStringLiteral("UPDATE [List of Counties] SET [State ID] = ? WHERE [County ID] = ?"), {QLatin1String(c.sussexState), DeSussex});
+    const qint64 counties[] = {DeKent, DeNewCastle, DeSussex};
+    for (int i = 0; i < 3; ++i) {
+        const LatestCase::Entry& e = c.entries[i];
+        if (e.date)
+            credit(counties[i], e.id, e.date, e.time);
+        else
+            creditOnly(counties[i], e.id);
+    }
+    open(QStringLiteral("All"));
+    EXPECT_EQ(rows(), QStringList{QLatin1String(c.expected)}) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastCountyLatestTest,
+    ::testing::Values(
+        LatestCase{"the same moment: the higher QSO ID",
+                   {{7, "2020-06-01", "11:00:00"}, {9, "2020-06-01", "11:00"}, {8, "2020-06-01 11:00:00", "1100"}},
+                   "DE",
+                   "DE:9:"},
+        LatestCase{"a date that is no day before every day, then by its time",
+                   {{7, "2020/06/02", "23:00:00"}, {9, "2020-02-30", "22:00:00"}, {8, "2020-06-01", "01:00:00"}},
+                   "DE",
+                   "DE:8:"},
+        LatestCase{"no day and no time: in the log before a QSO that left it",
+                   {{9, nullptr, nullptr}, {7, "2020/06/02", ""}, {8, "", "noon"}},
+                   "DE",
+                   "DE:8:"},
+        LatestCase{"a state spelt in lower case counts with the others",
+                   {{7, "2020-06-01", "10:00:00"}, {8, "2020-06-01", "09:00:00"}, {9, "2020-06-01", "11:00:00"}},
+                   "de",
+                   "DE:9:"}),
+    [](const ::testing::TestParamInfo<LatestCase>& info) { return "Case" + std::to_string(info.index); });
+
 TEST_F(LastCountyTest, AChosenStateWithoutCountiesIsToldAfterEveryStateIsRebuilt)
 {
     completeDelaware();
