@@ -143,12 +143,15 @@ void BM_ReadAndCheck25RemoteSpots(benchmark::State& state)
     RemoteSpotPoll poll;
     RemoteSpotPoll::Outcome outcome;
     int n = 0;
-    // The floor: the server read (readFloorMs) and the check's own queries run again.
+    // The floor: the server read (readFloorMs) and the check's own queries run again, on the
+    // user's log, the team mate's and the shared database.
     std::vector<double> ms, floors;
     for (auto _ : state) {
         // A newer spot each time: the newest row again, so all 25 are read and checked.
         insertRow(*server, inst.rows.at(n++ % inst.rows.size()));
         DurableWorkFloor::QueryTrace log(s.logDb());
+        // The team mate's needs are checked against his own log, on its own connection.
+        DurableWorkFloor::QueryTrace mateLog(s.logDb(TeamMateCall));
         DurableWorkFloor::QueryTrace common(s.commonDb());
         QElapsedTimer timer;
         timer.start();
@@ -160,11 +163,12 @@ void BM_ReadAndCheck25RemoteSpots(benchmark::State& state)
         outcome = poll.take(s, read.rows, true);
         const double took = timer.nsecsElapsed() / 1e6;
         log.stop();
+        mateLog.stop();
         common.stop();
         state.SetIterationTime(took / 1000.0);
         ms.push_back(took);
         int rows = 0;
-        floors.push_back(readFloorMs(server->reader(), rows) + log.replayMs() + common.replayMs());
+        floors.push_back(readFloorMs(server->reader(), rows) + log.replayMs() + mateLog.replayMs() + common.replayMs());
         if (rows != int(read.rows.size()))
             state.SkipWithError("the floor did not read the same rows");
     }

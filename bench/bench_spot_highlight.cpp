@@ -98,7 +98,8 @@ void BM_HighlightThirtySpots(benchmark::State& state)
     in.rowTime = [&](int row) { return Now.addSecs(-30 * (row - 1)); };
     WebSpotHighlight::Outcome outcome;
     {
-        DurableWorkFloor::BesideFloor floor(state, {&s.logDb(), &s.commonDb()});
+        // The team mate's needs are checked against his own log, on its own connection.
+        DurableWorkFloor::BesideFloor floor(state, {&s.logDb(), &s.logDb(TeamMateCall), &s.commonDb()});
         for (auto _ : state) {
             floor.run([&] {
                 QDateTime previous; // every pass decides on the sound

@@ -24,8 +24,12 @@ public:
     {
         if (indexOf(key) >= 0)
             throw std::invalid_argument("The " + std::string(m_noun) + " list holds the key '" + key.toStdString() + "' already");
+        // The keys are kept from the first entry filed under one on, those before it under none.
+        if (!key.isEmpty() && m_keys.size() < m_entries.size())
+            m_keys.resize(m_entries.size());
         m_entries.append(std::move(entry));
-        m_keys.append(key);
+        if (!m_keys.isEmpty() || !key.isEmpty())
+            m_keys.append(key);
         return m_entries.last();
     }
 
@@ -53,7 +57,6 @@ public:
     void reserve(int count)
     {
         m_entries.reserve(count);
-        m_keys.reserve(count);
     }
 
     bool holds(int index) const { return index >= 0 && index < m_entries.size(); }
@@ -70,7 +73,8 @@ public:
     {
         requirePosition(index);
         m_entries.removeAt(index);
-        m_keys.removeAt(index);
+        if (!m_keys.isEmpty())
+            m_keys.removeAt(index);
     }
     void remove(const QString& key) { removeAt(indexOfFiled(key)); }
 
@@ -86,5 +90,7 @@ private:
 
     const char* m_noun;
     QList<T> m_entries;
-    QStringList m_keys; // one per entry; empty for an entry filed without a key
+    // One per entry, empty for an entry filed without a key; none at all until an entry is
+    // filed under one (a spot page files thousands without).
+    QStringList m_keys;
 };

@@ -96,26 +96,40 @@ QString CountyEntryText(const QString& county, const QString& abbreviation3, con
     return abbreviation + QStringLiteral(" - ") + county;
 }
 
-static QString entryTextOf(const RecordSet& rs, int nameLength)
+namespace {
+
+// The rows of a county list's query, each handed to take as the statement stands on it: a list
+// of a state's counties is read column by column, with no record set of every value between.
+template <typename Take>
+void eachCountyRow(Session& session, const QString& sql, const QVariantList& params, Take take)
 {
-    return CountyEntryText(rs.text(QStringLiteral("County")), rs.text(QStringLiteral("Abbreviation - 3 Character")),
-                           rs.text(QStringLiteral("Abbreviation - 4 Character")),
-                           rs.text(QStringLiteral("Abbreviation - 5 Character")), nameLength);
+    session.setCurrentConnection(session.logPath());
+    SqliteStatement row = session.logDb().prepare(sql);
+    row.bindAll(params);
+    while (row.step())
+        take(row);
 }
+
+// A county's entry text from its row: its name, and its three abbreviations in the columns from
+// abbreviations on.
+QString entryTextOf(const SqliteStatement& row, const QString& county, int abbreviations, int nameLength)
+{
+    return CountyEntryText(county, row.text(abbreviations), row.text(abbreviations + 1), row.text(abbreviations + 2), nameLength);
+}
+
+} // namespace
 
 QList<CountyListItem> Counties(Session& session, const QString& state, int nameLength)
 {
-    RecordSet rs;
-    OpenLogRecordset(session, rs,
-                     QStringLiteral("SELECT [State ID], [County], [County ID], "
-                                    "[Abbreviation - 3 Character], [Abbreviation - 4 Character], [Abbreviation - 5 Character] "
-                                    "FROM [List Of Counties] WHERE [State ID] = ? ORDER BY [County]"),
-                     {state});
     QList<CountyListItem> items;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        items << CountyListItem{entryTextOf(rs, nameLength), rs.number(QStringLiteral("County ID")),
-                                rs.text(QStringLiteral("County")), rs.text(QStringLiteral("State ID"))};
-    }
+    eachCountyRow(session,
+                  QStringLiteral("SELECT [State ID], [County], [County ID], "
+                                 "[Abbreviation - 3 Character], [Abbreviation - 4 Character], [Abbreviation - 5 Character] "
+                                 "FROM [List Of Counties] WHERE [State ID] = ? ORDER BY [County]"),
+                  {state}, [&](const SqliteStatement& row) {
+                      const QString county = row.text(1);
+                      items << CountyListItem{entryTextOf(row, county, 3, nameLength), row.integer(2), county, row.text(0)};
+                  });
     return items;
 }
 
@@ -123,29 +137,27 @@ QList<CountyListItem> CountyLines(Session& session, qint64 countyId, int nameLen
 {
     if (countyId < 1 || countyId > 9998)
         return {};
-    RecordSet rs;
-    OpenLogRecordset(session, rs,
-                     QStringLiteral("SELECT [List of Counties_1].[County ID], [List Of Counties_1].[County], "
-                                    "[List Of Counties_1].[Abbreviation - 3 Character], "
-                                    "[List Of Counties_1].[Abbreviation - 4 Character], "
-                                    "[List Of Counties_1].[Abbreviation - 5 Character], "
-                                    "[List Of Counties_1].[State ID] "
-                                    "FROM ([List Of Counties] INNER JOIN [County Lines] "
-                                    "ON [List Of Counties].[County ID] = [County Lines].[County ID]) "
-                                    "INNER JOIN [List Of Counties] AS [List Of Counties_1] "
-                                    "ON [County Lines].[County Line ID] = [List Of Counties_1].[County ID] "
-                                    "WHERE [List Of Counties].[County ID] = ? "
-                                    "ORDER BY [List Of Counties_1].[County], [List Of Counties_1].[State ID]"),
-                     {countyId});
     QList<CountyListItem> items;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString county = rs.text(QStringLiteral("County"));
-        if (county.isEmpty())
-            continue;
-        const QString state = rs.text(QStringLiteral("State ID"));
-        items << CountyListItem{entryTextOf(rs, nameLength) + QLatin1Char(' ') + state, rs.number(QStringLiteral("County ID")),
-                                county, state};
-    }
+    eachCountyRow(session,
+                  QStringLiteral("SELECT [List of Counties_1].[County ID], [List Of Counties_1].[County], "
+                                 "[List Of Counties_1].[Abbreviation - 3 Character], "
+                                 "[List Of Counties_1].[Abbreviation - 4 Character], "
+                                 "[List Of Counties_1].[Abbreviation - 5 Character], "
+                                 "[List Of Counties_1].[State ID] "
+                                 "FROM ([List Of Counties] INNER JOIN [County Lines] "
+                                 "ON [List Of Counties].[County ID] = [County Lines].[County ID]) "
+                                 "INNER JOIN [List Of Counties] AS [List Of Counties_1] "
+                                 "ON [County Lines].[County Line ID] = [List Of Counties_1].[County ID] "
+                                 "WHERE [List Of Counties].[County ID] = ? "
+                                 "ORDER BY [List Of Counties_1].[County], [List Of Counties_1].[State ID]"),
+                  {countyId}, [&](const SqliteStatement& row) {
+                      const QString county = row.text(1);
+                      if (county.isEmpty())
+                          return;
+                      const QString state = row.text(5);
+                      items << CountyListItem{entryTextOf(row, county, 2, nameLength) + QLatin1Char(' ') + state, row.integer(0),
+                                              county, state};
+                  });
     return items;
 }
 

@@ -159,6 +159,15 @@ int SpotNeedCheck::awardLevel(qint64 callId, const QDate& date, bool stars)
     return level;
 }
 
+void SpotNeedCheck::keepStatementsOf(SqliteDatabase& log)
+{
+    for (const auto& kept : m_keptStatements) {
+        if (kept.first == &log)
+            return;
+    }
+    m_keptStatements.emplace_back(&log, std::make_unique<SqliteDatabase::StatementReuse>(log));
+}
+
 QString SpotNeedCheck::knownModeIn(const QString& mode) const
 {
     const QString spotMode = mode.trimmed();
@@ -195,6 +204,7 @@ bool SpotNeedCheck::CheckSpotNeed(const QString& countyIdText, const QString& ba
     std::optional<ScopedCallSwitch> switched;
     if (!same(m_session.currentCall(), call))
         switched.emplace(m_session, call, callIdOf(m_session, call));
+    keepStatementsOf(m_session.logDb());
     for (const clsNeededBook& listed : books) {
         // A book without a filter takes no QSO, so it takes no spot either.
         const clsFilter* filter = filters ? filters->find(listed.BookName.trimmed()) : nullptr;

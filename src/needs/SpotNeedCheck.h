@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "platform/SqliteDatabase.h"
+
 #include <QDate>
 #include <QString>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 class NeedsEngine;
 class Session;
@@ -45,6 +49,9 @@ private:
     QString knownModeIn(const QString& mode) const;
     // The station's 5 Stars level (stars) or BINGO credit level on the date, asked once per check.
     int awardLevel(qint64 callId, const QDate& date, bool stars);
+    // Keeps the statements run on the log for the checks to come: a pass asks the same few
+    // questions of the user's log and of the team mate's for every spot.
+    void keepStatementsOf(SqliteDatabase& log);
 
     struct LevelKey
     {
@@ -61,4 +68,5 @@ private:
     Session& m_session;
     NeedsEngine& m_engine;
     std::map<LevelKey, int> m_levels;
+    std::vector<std::pair<const SqliteDatabase*, std::unique_ptr<SqliteDatabase::StatementReuse>>> m_keptStatements;
 };

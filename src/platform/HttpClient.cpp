@@ -426,11 +426,15 @@ bool HttpClient::takeBody(QNetworkReply* reply)
             stopReply(Stop::TooLarge);
             return false;
         }
-        const QByteArray data = reply->read(incoming);
-        if (data.isEmpty())
+        // Read straight into the body's end: a part taken as a text of its own first would be
+        // copied twice, in fresh memory each time.
+        const qsizetype had = m_body.size();
+        m_body.resize(had + incoming);
+        const qint64 got = reply->read(m_body.data() + had, incoming);
+        m_body.truncate(had + qMax<qint64>(got, 0));
+        if (got <= 0)
             break;
-        m_body.append(data);
-        m_received += data.size();
+        m_received += got;
     }
     return true;
 }

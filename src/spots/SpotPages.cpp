@@ -310,10 +310,12 @@ private:
     quint64 m_bits = 0;
 };
 
-// A table cell's text from pos on: from its "<td>" to the "</td>" that follows it, pos then
-// past that; none when a "</td>" comes before the "<td>" or either is missing. Both tags begin
-// with a "<", which no other character folds to: the page is read from one "<" to the next.
-Q_ALWAYS_INLINE std::optional<QStringView> cellViewAt(TagStarts& tags, qsizetype& pos)
+// A table cell's text from pos on: from its "<td>" to the "</td>" that follows it, put in cell
+// and pos then past that; false when a "</td>" comes before the "<td>" or either is missing.
+// Both tags begin with a "<", which no other character folds to: the page is read from one "<"
+// to the next. The cell is written where the caller keeps it, with no value in between that the
+// processor would have to put together again from its halves.
+Q_ALWAYS_INLINE bool cellViewAt(TagStarts& tags, qsizetype& pos, QStringView& cell)
 {
     const QStringView page = tags.page();
     qsizetype p = tags.next(pos);
@@ -321,17 +323,18 @@ Q_ALWAYS_INLINE std::optional<QStringView> cellViewAt(TagStarts& tags, qsizetype
         if (cellStartAt(page, p))
             break;
         if (cellEndAt(page, p))
-            return std::nullopt;
+            return false;
     }
     if (p < 0)
-        return std::nullopt;
+        return false;
     qsizetype q = tags.next(p + 4);
     while (q >= 0 && !cellEndAt(page, q))
         q = tags.next(q + 1);
     if (q < 0)
-        return std::nullopt;
+        return false;
     pos = q + 5;
-    return page.sliced(p + 4, q - p - 4);
+    cell = page.sliced(p + 4, q - p - 4);
+    return true;
 }
 
 // An ASCII marker as the parsers seek it, without regard to case, with what its search needs
@@ -925,7 +928,10 @@ QString SpotPages::DecodeEntities(QStringView text)
 std::optional<QStringView> SpotPages::tableCellViewAt(QStringView page, qsizetype& pos)
 {
     TagStarts tags(page);
-    return cellViewAt(tags, pos);
+    QStringView cell;
+    if (!cellViewAt(tags, pos, cell))
+        return std::nullopt;
+    return cell;
 }
 
 std::optional<QString> SpotPages::GetTableCell(QString& text)
@@ -1232,10 +1238,8 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
         qsizetype ends[6];
         int read = 0;
         for (qsizetype p = at; read < 6; ++read) {
-            const std::optional<QStringView> cell = cellViewAt(tags, p);
-            if (!cell)
+            if (!cellViewAt(tags, p, cells[read]))
                 break;
-            cells[read] = *cell;
             ends[read] = p;
         }
         const StampOfRow when = read > 0 ? stampOf(cells[0]) : StampOfRow{};
