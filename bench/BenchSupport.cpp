@@ -10,11 +10,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
 #include <memory>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -315,70 +317,121 @@ double WrittenRows::floorMs() const
     return writeFloorTables(m_db.handle(), floorTables({}));
 }
 
-double WrittenRows::floorMsInOneTransaction(const std::vector<const WrittenRows*>& watches)
+class WrittenRows::FloorFiles
+{
+public:
+    ~FloorFiles()
+    {
+        if (m_db)
+            sqlite3_close(m_db);
+    }
+
+    sqlite3* db() const { return m_db; }
+
+    // The schema on the floor's connection that holds the copy of the file source holds as
+    // sourceSchema, at path; copied now where it is not yet, or again when fresh (a table the
+    // copy lacks). Not timed.
+    QString schemaFor(SqliteDatabase& source, const QString& sourceSchema, const QString& path, bool fresh = false)
+    {
+        const auto known = m_schemas.find(path);
+        if (known != m_schemas.end() && !fresh)
+            return known->second;
+        QString schema = known != m_schemas.end() ? known->second : QString();
+        if (schema.isEmpty()) {
+            if (!m_dir.isValid())
+                throw std::runtime_error("the floor could not make a folder for its copies");
+            const QByteArray file = m_dir.filePath(QStringLiteral("floor-%1.db").arg(m_schemas.size() + 1)).toUtf8();
+            if (!m_db) {
+                if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+                    throw std::runtime_error(std::string("the floor could not open its copy: ") + sqlite3_errmsg(m_db));
+                // The cache and keys the program's connections have.
+                execOrThrow(m_db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;");
+                schema = QStringLiteral("main");
+            } else {
+                schema = QStringLiteral("floor_%1").arg(m_schemas.size() + 1);
+                sqlite3_stmt* attach = prepareOrThrow(m_db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema).toUtf8());
+                sqlite3_bind_text(attach, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+                const int rc = sqlite3_step(attach);
+                sqlite3_finalize(attach);
+                if (rc != SQLITE_DONE)
+                    throw std::runtime_error(std::string("the floor could not attach its copy: ") + sqlite3_errmsg(m_db));
+            }
+            m_schemas[path] = schema;
+        }
+        const QByteArray to = schema.toUtf8();
+        const QByteArray from = sourceSchema.toUtf8();
+        sqlite3_backup* backup = sqlite3_backup_init(m_db, to.constData(), source.handle(), from.constData());
+        if (!backup)
+            throw std::runtime_error(std::string("the floor could not copy a file: ") + sqlite3_errmsg(m_db));
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(std::string("the floor could not copy a file: ") + sqlite3_errstr(rc));
+        // The copy passed through the cache whole: that memory goes back, so the path's peak is
+        // its own, and what the floor reads comes back as it writes.
+        sqlite3_db_release_memory(m_db);
+        malloc_trim(0);
+        // The journal and sync level the program gives every file it writes.
+        execOrThrow(m_db, QStringLiteral("PRAGMA %1.journal_mode = %2; PRAGMA %1.synchronous = %3")
+                              .arg(schema, QLatin1String(SqliteDatabase::JournalMode), QLatin1String(SqliteDatabase::SynchronousLevel))
+                              .toUtf8()
+                              .constData());
+        return schema;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    sqlite3* m_db = nullptr;
+    std::map<QString, QString> m_schemas; // by the path of the file copied
+};
+
+double WrittenRows::floorMsInOneTransaction(const std::vector<const WrittenRows*>& watches, FloorFiles& files)
 {
     if (watches.empty())
         return 0;
-    SqliteDatabase& first = watches.front()->m_db;
-    std::vector<Table> tables = watches.front()->floorTables({});
-    // Each file another connection wrote, found on the first connection where it is open there
-    // already, attached under a name of its own where it is not.
-    QStringList attached;
-    const auto schemaOf = [&](const QString& path) {
-        SqliteStatement files = first.prepare(QStringLiteral("PRAGMA database_list"));
-        while (files.step()) {
-            const QString name = files.text(1);
-            if (name != QLatin1String("temp") && !path.isEmpty() && first.attachedPath(name) == path)
-                return name;
-        }
-        // Attached with the C API, as the program's own attach would count a change of the
-        // connection's files, which its caches of tables watch: the path's next run would find
-        // them stale.
-        const QString name = QStringLiteral("floor_%1").arg(attached.size() + 1);
-        sqlite3_stmt* attach = prepareOrThrow(first.handle(), QStringLiteral("ATTACH DATABASE ? AS %1").arg(name).toUtf8());
-        const QByteArray file = path.toUtf8();
-        sqlite3_bind_text(attach, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(attach);
-        sqlite3_finalize(attach);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(std::string("the floor could not attach a file: ") + sqlite3_errmsg(first.handle()));
-        attached << name;
-        // The journal and sync level the program gives every file it writes.
-        execOrThrow(first.handle(), QStringLiteral("PRAGMA %1.journal_mode = %2; PRAGMA %1.synchronous = %3")
-                                        .arg(name, QLatin1String(SqliteDatabase::JournalMode), QLatin1String(SqliteDatabase::SynchronousLevel))
-                                        .toUtf8()
-                                        .constData());
-        return name;
-    };
-    const auto detachAll = [&] {
-        for (const QString& name : std::as_const(attached))
-            sqlite3_exec(first.handle(), QStringLiteral("DETACH DATABASE %1").arg(name).toUtf8().constData(), nullptr, nullptr, nullptr);
-    };
-    try {
-        for (size_t i = 1; i < watches.size(); ++i) {
-            const WrittenRows& watch = *watches[i];
-            std::map<QByteArray, QString> as;
-            for (const auto* written : {&watch.m_rows, &watch.m_deletedRows}) {
-                for (const auto& [key, rowids] : *written) {
-                    if (key.first == "temp" || as.count(key.first))
-                        continue;
-                    const QString path = watch.m_db.attachedPath(QString::fromUtf8(key.first));
-                    if (path.isEmpty())
-                        throw std::runtime_error("the floor cannot write a file held in memory on another connection");
-                    as[key.first] = schemaOf(path);
-                }
+    // Each watch's schemas mapped to the copies of their files, made or refreshed first.
+    const auto mapping = [&](const WrittenRows& watch, bool fresh) {
+        std::map<QByteArray, QString> as;
+        for (const auto* written : {&watch.m_rows, &watch.m_deletedRows}) {
+            for (const auto& [key, rowids] : *written) {
+                if (key.first == "temp" || as.count(key.first))
+                    continue;
+                const QString schema = QString::fromUtf8(key.first);
+                const QString path = watch.m_db.attachedPath(schema);
+                if (path.isEmpty())
+                    throw std::runtime_error("the floor cannot copy a file held in memory");
+                as[key.first] = files.schemaFor(watch.m_db, schema, path, fresh);
             }
-            std::vector<Table> more = watch.floorTables(as);
-            for (Table& t : more)
-                tables.push_back(std::move(t));
         }
-        const double ms = writeFloorTables(first.handle(), tables);
-        detachAll();
-        return ms;
-    } catch (...) {
-        detachAll();
-        throw;
+        return as;
+    };
+    std::vector<Table> tables;
+    for (const WrittenRows* watch : watches) {
+        std::map<QByteArray, QString> as = mapping(*watch, false);
+        // A table the path made since its file was copied: the copy is made again.
+        const auto hasTable = [](sqlite3* db, const QString& schema, const QByteArray& table) {
+            sqlite3_stmt* exists = prepareOrThrow(
+                db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(SchemaNames::QuoteSchemaName(schema)).toUtf8());
+            sqlite3_bind_text(exists, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+            const bool there = sqlite3_step(exists) == SQLITE_ROW;
+            sqlite3_finalize(exists);
+            return there;
+        };
+        bool missing = false;
+        for (const auto* written : {&watch->m_rows, &watch->m_deletedRows}) {
+            for (const auto& [key, rowids] : *written) {
+                const auto copy = as.find(key.first);
+                if (!missing && copy != as.end() && hasTable(watch->m_db.handle(), QString::fromUtf8(key.first), key.second))
+                    missing = !hasTable(files.db(), copy->second, key.second);
+            }
+        }
+        if (missing)
+            as = mapping(*watch, true);
+        std::vector<Table> more = watch->floorTables(as);
+        for (Table& t : more)
+            tables.push_back(std::move(t));
     }
+    return writeFloorTables(files.db(), tables);
 }
 
 bool BesideWrittenRows::run(const std::vector<SqliteDatabase*>& connections, const std::function<bool()>& path,
@@ -404,7 +457,13 @@ bool BesideWrittenRows::run(const std::vector<SqliteDatabase*>& connections, con
         rows += watch->rowCount();
         deleted += watch->deletedCount();
     }
-    floor += WrittenRows::floorMsInOneTransaction(seen);
+    if (seen.size() == 1) {
+        floor += seen.front()->floorMs();
+    } else {
+        if (!floorFiles)
+            floorFiles = std::make_shared<WrittenRows::FloorFiles>();
+        floor += WrittenRows::floorMsInOneTransaction(seen, *floorFiles);
+    }
     runs.push_back(ms);
     floors.push_back(floor);
     return true;

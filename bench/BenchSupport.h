@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -85,11 +86,16 @@ public:
     // then, so the floor falls short of a path that deletes rows by those rows' pages.
     // Milliseconds.
     double floorMs() const;
+    // Copies of the files several connections write, open on a connection of the floor's own:
+    // each file is copied the first time it is written (not timed), and the floor then writes
+    // there what the path wrote in the files themselves. Writing the path's own files through
+    // another connection would empty its connections' page caches and, with a file attached,
+    // expire their prepared statements before every run, which the program never meets.
+    class FloorFiles;
     // The same for the writes seen on several connections, as one transaction over all their
-    // files: the files the others wrote are attached to the first connection for it (not timed),
-    // so that its commit is atomic across them, as a path that writes several logs all or nothing
-    // must be. Milliseconds.
-    static double floorMsInOneTransaction(const std::vector<const WrittenRows*>& watches);
+    // files' copies in files, so that its commit is atomic across them, as a path that writes
+    // several logs all or nothing must be. Milliseconds.
+    static double floorMsInOneTransaction(const std::vector<const WrittenRows*>& watches, FloorFiles& files);
 
 private:
     struct Table;
@@ -116,6 +122,8 @@ struct BesideWrittenRows
     qint64 rows = 0;
     qint64 deleted = 0;
     double peakMB = 0;
+    // The copies the floor writes where the path writes several connections' files.
+    std::shared_ptr<WrittenRows::FloorFiles> floorFiles;
 
     // Runs path once watching the connections (none twice), then measures the floor of what
     // they wrote, with alsoFloor's milliseconds added where given (for what else the path must
