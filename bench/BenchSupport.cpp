@@ -213,6 +213,21 @@ qint64 WrittenRows::rowCount() const
     return n;
 }
 
+namespace {
+
+// Whether the file open under schema on db holds the table.
+bool hasTable(sqlite3* db, const QString& schema, const QByteArray& table)
+{
+    sqlite3_stmt* exists = prepareOrThrow(
+        db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(SchemaNames::QuoteSchemaName(schema)).toUtf8());
+    sqlite3_bind_text(exists, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+    const bool there = sqlite3_step(exists) == SQLITE_ROW;
+    sqlite3_finalize(exists);
+    return there;
+}
+
+} // namespace
+
 struct WrittenRows::Table
 {
     QByteArray insert;
@@ -239,12 +254,7 @@ std::vector<WrittenRows::Table> WrittenRows::floorTables(const std::map<QByteArr
         if (schema == QLatin1String("temp"))
             continue;
         // A table the path made and dropped again left nothing to write.
-        sqlite3_stmt* exists = prepareOrThrow(
-            db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(SchemaNames::QuoteSchemaName(schema)).toUtf8());
-        sqlite3_bind_text(exists, 1, key.second.constData(), int(key.second.size()), SQLITE_TRANSIENT);
-        const bool there = sqlite3_step(exists) == SQLITE_ROW;
-        sqlite3_finalize(exists);
-        if (!there)
+        if (!hasTable(db, schema, key.second))
             continue;
         const QString table = SchemaNames::QuoteTableName(QString::fromUtf8(key.second));
         const QString name = SchemaNames::QuoteSchemaName(schema) + QLatin1Char('.') + table;
@@ -409,14 +419,6 @@ double WrittenRows::floorMsInOneTransaction(const std::vector<const WrittenRows*
     for (const WrittenRows* watch : watches) {
         std::map<QByteArray, QString> as = mapping(*watch, false);
         // A table the path made since its file was copied: the copy is made again.
-        const auto hasTable = [](sqlite3* db, const QString& schema, const QByteArray& table) {
-            sqlite3_stmt* exists = prepareOrThrow(
-                db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(SchemaNames::QuoteSchemaName(schema)).toUtf8());
-            sqlite3_bind_text(exists, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
-            const bool there = sqlite3_step(exists) == SQLITE_ROW;
-            sqlite3_finalize(exists);
-            return there;
-        };
         bool missing = false;
         for (const auto* written : {&watch->m_rows, &watch->m_deletedRows}) {
             for (const auto& [key, rowids] : *written) {

@@ -1278,8 +1278,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         QSet<qint64> read;
         auto take = [&](SqliteStatement& rs) {
             while (rs.step()) {
-                // A QSO of more than one key is read once: its ID (the first column) tells.
-                const qint64 id = rs.integer(0);
+                // A QSO of more than one key is read once: its ID tells.
+                const qint64 id = clsQSO::StoredQsoIdOf(rs);
                 if (read.contains(id))
                     continue;
                 read.insert(id);

@@ -40,6 +40,24 @@
 
 namespace {
 
+// n parameter marks for an IN list: "?, ?, ?".
+QString marksFor(qsizetype n)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+// The IDs as the values of an IN list.
+QVariantList valuesOf(const QSet<qint64>& ids)
+{
+    QVariantList values;
+    for (qint64 id : ids)
+        values << id;
+    return values;
+}
+
 using BookCatalogue::Rule;
 using BookCatalogue::SeriesCounty;
 using BookCatalogue::SeriesSelfCredit;
@@ -408,18 +426,12 @@ void BookRebuild::RecreateSeriesBook()
 {
     m_rankHolders.clear();
     if (m_onlyCounties && rankingCandidates()) {
-        // The rows as they stand, with their QSOs' days: each holder stays among the QSOs its
-        // county is ranked by.
-        // The rows of the counties alone, found by the book's index of counties.
-        QStringList marks;
-        QVariantList values;
-        for (qint64 county : *m_onlyCounties) {
-            marks << QStringLiteral("?");
-            values << county;
-        }
+        // The rows of the counties as they stand (found by the book's index of counties), with
+        // their QSOs' days: each holder stays among the QSOs its county is ranked by.
+        const QVariantList values = valuesOf(*m_onlyCounties);
         SqliteStatement held = db().prepare(QStringLiteral("SELECT b.[County ID], b.[QSO ID], q.[Date] FROM %1 AS b LEFT JOIN [QSO - Master] AS q "
                                                            "ON q.[QSO ID] = abs(b.[QSO ID]) WHERE b.[County ID] IN (%2)")
-                                                .arg(SchemaNames::QuoteTableName(m_book->table), marks.join(QStringLiteral(", "))));
+                                                .arg(SchemaNames::QuoteTableName(m_book->table), marksFor(values.size())));
         held.bindAll(values);
         while (held.step()) {
             if (sqlite3_column_type(held.handle(), 0) != SQLITE_INTEGER || !m_onlyCounties->contains(held.integer(0)))
@@ -565,17 +577,12 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     if (m_onlyCounties) {
         // The counties being ranked again alone, on the side the credit loop reads.
         const bool mineKey = selfCredit || traits.county == SeriesCounty::MineMobile;
-        QStringList marks;
-        QVariantList values;
-        for (qint64 county : *m_onlyCounties) {
-            marks << QStringLiteral("?");
-            values << county;
-        }
+        const QVariantList values = valuesOf(*m_onlyCounties);
         // The window's days are found by their texts (four-digit years).
         auto byText = [](const QDate& day) { return day.year() >= 1000 && day.addDays(1).year() <= 9999; };
         const bool candidates = rankingCandidates() && bounds.oldBounds && byText(window->StartDate) && byText(window->EndDate);
         const QString keyColumn = mineKey ? QStringLiteral("q.[County ID - Mine]") : QStringLiteral("q.[County ID]");
-        counties << Condition{QStringLiteral("%1 IN (%2)").arg(keyColumn, marks.join(QStringLiteral(", "))),
+        counties << Condition{QStringLiteral("%1 IN (%2)").arg(keyColumn, marksFor(values.size())),
                               values, [only = *m_onlyCounties, mineKey](const LoggedQso& q) {
                                   return mineKey ? q.hasMine && only.contains(q.mine) : q.hasHis && only.contains(q.his);
                               }};
@@ -627,21 +634,13 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
                         whole << county;
                 }
             }
-            QVariantList holders;
-            for (qint64 id : std::as_const(ranked))
-                holders << id;
-            auto listOf = [](qsizetype n) {
-                QStringList m;
-                for (qsizetype i = 0; i < n; ++i)
-                    m << QStringLiteral("?");
-                return m.join(QStringLiteral(", "));
-            };
+            const QVariantList holders = valuesOf(ranked);
             if (!holders.isEmpty()) {
-                either << QStringLiteral("q.[QSO ID] IN (%1)").arg(listOf(holders.size()));
+                either << QStringLiteral("q.[QSO ID] IN (%1)").arg(marksFor(holders.size()));
                 eitherValues << holders;
             }
             if (!whole.isEmpty()) {
-                either << QStringLiteral("%1 IN (%2)").arg(keyColumn, listOf(whole.size()));
+                either << QStringLiteral("%1 IN (%2)").arg(keyColumn, marksFor(whole.size()));
                 eitherValues << whole;
             }
             // A stored date of a day begins with it: the day's QSOs are found by the date's

@@ -242,6 +242,11 @@ clsQSO::Stored clsQSO::StoredOf(const SqliteStatement& st)
     return storedOf(st);
 }
 
+qint64 clsQSO::StoredQsoIdOf(const SqliteStatement& st)
+{
+    return st.value(QsoIdColumn).toLongLong();
+}
+
 void clsQSO::ReadStored(const Stored& row)
 {
     // Stored values as they are, without the setters' rules: the books compare them as the

@@ -135,6 +135,8 @@ public:
     // QSOs reads them without holding every row first. The columns a caller adds begin at
     // StoredColumns.
     static Stored StoredOf(const SqliteStatement& st);
+    // The QSO ID alone of such a row: a caller that meets a QSO again skips its row unread.
+    static qint64 StoredQsoIdOf(const SqliteStatement& st);
     static constexpr int StoredColumns = 19;
     // Every value the books read, from the row; QRP and BigRig are "Yes" or "No" by its marks.
     void ReadStored(const Stored& row);
