@@ -119,27 +119,30 @@ const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i,
     return find(utf8, bytes, nullptr, &hint);
 }
 
-const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i, std::array<int, 2>& hints)
+const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i, std::array<Hint, 2>& hints)
 {
     sqlite3_stmt* h = st.handle();
     if (sqlite3_column_type(h, i) != SQLITE_TEXT)
         return text(st, i);
     const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
     const int bytes = sqlite3_column_bytes(h, i);
+    // A text of up to eight bytes is its key: the hint alone tells it, the pool's entries and
+    // bytes left where they lie. A longer one is compared byte by byte once its key agrees.
+    const quint64 key = keyOfBytes(utf8, bytes);
     for (size_t n = 0; n < hints.size(); ++n) {
-        if (hints[n] < 0)
+        const Hint& hint = hints[n];
+        if (!hint.text || hint.key != key || hint.bytes != quint32(bytes))
             continue;
-        const Entry& e = m_entries[size_t(hints[n])];
-        if (e.bytes == quint32(bytes) && std::memcmp(m_bytes.data() + e.at, utf8, size_t(bytes)) == 0) {
-            if (n != 0)
-                std::swap(hints[0], hints[n]);
-            return e.text;
-        }
+        if (bytes > 8 && std::memcmp(m_bytes.data() + m_entries[size_t(hint.found)].at, utf8, size_t(bytes)) != 0)
+            continue;
+        if (n != 0)
+            std::swap(hints[0], hints[n]);
+        return hints[0].text;
     }
     int found = -1;
     const QString* t = find(utf8, bytes, nullptr, &found);
     hints[1] = hints[0];
-    hints[0] = found;
+    hints[0] = Hint{key, t, found, quint32(bytes)};
     return t;
 }
 
@@ -366,7 +369,8 @@ char operationOf(const SqliteStatement& st, int i)
 // With callHints, the two call texts each Call ID last had are tried first: a station is mostly
 // logged under one call, now and then with "/M" after it. True when the QSO ID is a whole
 // number and the other three numbers are whole numbers or Null.
-bool readIdsAndCall(BookRebuild::LoggedQso& r, const SqliteStatement& st, BookRebuildQsos::TextPool& texts, std::vector<std::array<int, 2>>* callHints = nullptr)
+bool readIdsAndCall(BookRebuild::LoggedQso& r, const SqliteStatement& st, BookRebuildQsos::TextPool& texts,
+                    std::vector<std::array<BookRebuildQsos::TextPool::Hint, 2>>* callHints = nullptr)
 {
     sqlite3_stmt* h = st.handle();
     const int qsoIdType = sqlite3_column_type(h, QsoId);
@@ -378,7 +382,7 @@ bool readIdsAndCall(BookRebuild::LoggedQso& r, const SqliteStatement& st, BookRe
     constexpr qint64 HintedCallIds = 1 << 20;
     if (callHints && callIdType == SQLITE_INTEGER && r.callId >= 0 && r.callId < HintedCallIds) {
         if (size_t(r.callId) >= callHints->size())
-            callHints->resize(size_t(r.callId) + 1, {-1, -1});
+            callHints->resize(size_t(r.callId) + 1);
         r.callText = texts.text(st, Call, (*callHints)[size_t(r.callId)]);
     } else {
         r.callText = texts.text(st, Call);
@@ -502,7 +506,7 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
     }
     const bool dense = !m_position.empty();
     DayAndTime dayAndTime(m_log);
-    std::vector<std::array<int, 2>> callHints; // by Call ID, the places of its last two call texts in the pool
+    std::vector<std::array<TextPool::Hint, 2>> callHints; // by Call ID, its last two call texts
     TextPool::Recent bands;     // the band texts read last, as for the mode
     TextPool::Recent modes;
     LastDayDate lastDay;        // the date of the last mobile row's day

@@ -82,9 +82,18 @@ public:
         // The same, tried first against the text last found under the hint (-1 for none), as
         // for a column whose rows of one key hold the same text; the hint becomes that text's.
         const QString* text(const SqliteStatement& st, int i, int& hint);
+        // A text found under a key (as a station's Call ID), told again by its bytes' key and
+        // length alone: a large log's rows look up their calls without a walk through the pool.
+        struct Hint
+        {
+            quint64 key = 0; // as the pool keys the text's bytes
+            const QString* text = nullptr; // none yet
+            int found = -1; // its place in the pool
+            quint32 bytes = 0;
+        };
         // The same with two hints, the text last found first: as for a station's calls, logged
         // with and without "/M". The hints become the text's and the other one tried.
-        const QString* text(const SqliteStatement& st, int i, std::array<int, 2>& hints);
+        const QString* text(const SqliteStatement& st, int i, std::array<Hint, 2>& hints);
         // The texts a column gave last, each by its bytes (up to eight of them): for a column of
         // a few short texts that its rows take in no order, as a band or a mode.
         struct Recent

@@ -79,6 +79,46 @@ TEST_F(RebuildTextReadingTest, EveryTextIsReadAsStoredAndSharedWhenEqual)
     }
 }
 
+// One station's QSOs under every text in turn, and two stations sharing texts: each row's call is
+// read as stored however the texts that station logged before it read.
+TEST_F(RebuildTextReadingTest, AStationsCallsAreReadAsStoredWhateverItLoggedBefore)
+{
+    log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+    const int count = int(std::size(Texts));
+    QHash<qint64, int> textOf; // QSO ID -> its call's place in Texts
+    // Each text after every other one (and after itself), under Call ID 7, then under 8 in the
+    // other order.
+    for (const qint64 callId : {qint64(7), qint64(8)}) {
+        for (int i = 0; i < count; ++i) {
+            for (int j = 0; j < count; ++j) {
+                for (const int k : {i, j}) {
+                    const int t = callId == 7 ? k : count - 1 - k;
+                    const qint64 id = store({});
+                    log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Call] = ?, [Call ID] = ? WHERE [QSO ID] = ?"),
+                               {QString::fromUtf8(Texts[t]), callId, id});
+                    textOf.insert(id, t);
+                }
+            }
+        }
+    }
+
+    BookRebuildQsos run(log());
+    const BookRebuild::SelectedQsos all = run.all();
+    ASSERT_EQ(all.size(), textOf.size());
+    QHash<QByteArray, const QString*> shared;
+    for (qsizetype n = 0; n < all.size(); ++n) {
+        const BookRebuild::LoggedQso& q = all[n];
+        ASSERT_TRUE(textOf.contains(q.qsoId));
+        const QByteArray& stored = Texts[textOf.value(q.qsoId)];
+        EXPECT_EQ(q.call().toUtf8(), stored) << "QSO " << q.qsoId << " read as \"" << q.call().toStdString() << "\" for \"" << stored.toStdString() << "\"";
+        const auto it = shared.constFind(stored);
+        if (it == shared.constEnd())
+            shared.insert(stored, &q.call());
+        else
+            EXPECT_EQ(*it, &q.call()) << "\"" << stored.toStdString() << "\" is not read once";
+    }
+}
+
 // The same texts looked up in a pool of their own, each given once more after all of them.
 TEST_F(RebuildTextReadingTest, APoolGivesEachDistinctTextOneCopy)
 {
