@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QDate>
-#include <QHash>
-#include <QList>
-#include <QPair>
+#include <QtGlobal>
+#include <span>
+#include <utility>
+#include <vector>
 
 class SqliteDatabase;
 
@@ -16,7 +17,7 @@ public:
     StationAwards(SqliteDatabase& db, int firstId, int lastId);
 
     // The station's awards of the range, in ascending award ID.
-    const QList<QPair<int, QDate>>& held(qint64 callId) const { return awardsOf(callId); }
+    std::span<const std::pair<int, QDate>> held(qint64 callId) const { return awardsOf(callId); }
     // How many of its awards up to maxId it held on the date.
     int countBy(qint64 callId, const QDate& date, int maxId) const;
     // The highest award ID held on the date; 0 for none.
@@ -25,7 +26,12 @@ public:
     bool holds(qint64 callId, int awardId) const;
 
 private:
-    const QList<QPair<int, QDate>>& awardsOf(qint64 callId) const;
+    std::span<const std::pair<int, QDate>> awardsOf(qint64 callId) const;
 
-    QHash<qint64, QList<QPair<int, QDate>>> m_awards;
+    // Every station's awards side by side, station after station in the order of their Call IDs.
+    std::vector<std::pair<int, QDate>> m_awards;
+    // Where each station's awards start in m_awards, one more place closing the last: by Call ID
+    // itself while the IDs are few and small (m_ids empty), else beside the sorted IDs in m_ids.
+    std::vector<quint32> m_starts;
+    std::vector<qint64> m_ids;
 };
