@@ -341,8 +341,10 @@ void HttpClient::send(const QUrl& address)
         reply = m_manager->get(request);
     }
     // The network side stops reading once this much waits unread, so a flood cannot pile up
-    // between two of our reads.
-    reply->setReadBufferSize(ReplyBufferBytes);
+    // between two of our reads. A page is taken as it comes and refused once longer than its
+    // limit, so it may wait whole up to that limit: a smaller buffer would only hold the network
+    // side back part-way through every page longer than it, waiting for our reads to free it.
+    reply->setReadBufferSize(m_mode == Mode::Page ? m_limit : ReplyBufferBytes);
     m_reply = reply;
     m_running = true;
     m_packed.reset();

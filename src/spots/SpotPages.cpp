@@ -614,6 +614,17 @@ private:
     const Values* m_last = nullptr;
 };
 
+// A row's cells or fields, left unset until read: only those read are looked at, and a row
+// does not begin by clearing them all.
+struct RowCells
+{
+    RowCells() {}
+    QStringView& operator[](int i) { return at[i]; }
+    union {
+        QStringView at[6];
+    };
+};
+
 const QRegularExpression& tallowinStamp()
 {
     static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2} GMT$"),
@@ -1234,7 +1245,7 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
     };
     const auto readRow = [&](qsizetype& at, int number) {
         static const char* const names[] = {"date and time", "call", "county", "frequency", "mode", "spotter"};
-        QStringView cells[6];
+        RowCells cells;
         qsizetype ends[6];
         int read = 0;
         for (qsizetype p = at; read < 6; ++read) {
@@ -1334,7 +1345,7 @@ bool SpotPages::ParseSpotsORSEMAY(const QString& text)
     SpotModeMemo spotModes(modes, list);
     bool workingSpotBehind = false;
     const auto readRow = [&](qsizetype& at, int number) {
-        QStringView fields[6];
+        RowCells fields;
         int read = 0;
         for (qsizetype p = at; read < 6; ++read) {
             const std::optional<QStringView> field = orsemayFieldAt(page, p, OrsemayField(read), kept);

@@ -638,6 +638,66 @@ INSTANTIATE_TEST_SUITE_P(Table, SpotPagesOddRow,
                    "", "", "0000.", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct StampCase {
+    const char* name;
+    const char* stamp; // the first cell of a first-site row (UTF-8)
+    const char* time;  // the spot's time when the stamp is read, null when the row is skipped
+};
+
+class SpotPagesStamp : public SpotPagesTest, public ::testing::WithParamInterface<StampCase> {};
+
+// A stamp is read when it is "YYYY-MM-DD HH:MM GMT" (the letters in any case) and nothing else:
+// a character just beside the digits, a sign out of place or one character more or less makes
+// the row one that is skipped, and the rows around it stay.
+TEST_P(SpotPagesStamp, IsReadOnlyWhenWrittenAsTheSiteWritesIt)
+{
+    const StampCase& c = GetParam();
+    const QString plain = QStringLiteral("<tr><td>2026-12-13 09:05 GMT</td><td>K1ABC</td><td>Fairfax, VA</td><td>7.188</td>"
+                                         "<td>ssb</td><td>W2DEF</td></tr>\n");
+    const QString odd = QStringLiteral("<tr><td>%1</td><td>N3GHI</td><td>Harris, TX</td><td>14.074</td><td>cw</td><td>KD4XYZ</td></tr>\n")
+                            .arg(QString::fromUtf8(c.stamp));
+    const QString text = QStringLiteral("<table><tr><th>Date/Time GMT</th><th>Call</th></tr>\n") + plain + odd + plain
+        + QStringLiteral("</table>");
+    ASSERT_TRUE(pages->ParseSpotsTALLOWIN(text));
+    if (!c.time) {
+        ASSERT_EQ(spots().Count(), 2);
+        EXPECT_EQ(spots().Item(1)->Calls(), QStringLiteral("K1ABC"));
+        EXPECT_EQ(spots().Item(2)->Calls(), QStringLiteral("K1ABC"));
+        return;
+    }
+    ASSERT_EQ(spots().Count(), 3);
+    const clsSpot& read = *spots().Item(2);
+    EXPECT_EQ(read.Calls(), QStringLiteral("N3GHI"));
+    EXPECT_EQ(read.SpotDate(), QString::fromUtf8(c.stamp).left(10));
+    EXPECT_EQ(read.SpotTime(), QString::fromUtf8(c.time));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotPagesStamp,
+    ::testing::Values(StampCase{"Plain", "2026-12-13 09:01 GMT", "09:01"},
+                      StampCase{"LettersInAnyCase", "2026-12-13 09:01 gMt", "09:01"},
+                      StampCase{"AnyFigures", "1999-00-99 29:59 GMT", "29:59"},
+                      StampCase{"NinesAndZeros", "9090-09-09 00:90 GMT", "00:90"},
+                      StampCase{"SlashForAYearDigit", "20/6-12-13 09:01 GMT", nullptr},
+                      StampCase{"ColonForAYearDigit", "202:-12-13 09:01 GMT", nullptr},
+                      StampCase{"ColonForAMonthDigit", "2026-1:-13 09:01 GMT", nullptr},
+                      StampCase{"SlashForADayDigit", "2026-12-/3 09:01 GMT", nullptr},
+                      StampCase{"ColonForAnHourDigit", "2026-12-13 :9:01 GMT", nullptr},
+                      StampCase{"SlashForAMinuteDigit", "2026-12-13 09:0/ GMT", nullptr},
+                      StampCase{"LetterForADigit", "2026-12-13 09:0O GMT", nullptr},
+                      StampCase{"AccentedLetterForADigit", "2026-12-13 09:0\xc3\xa9 GMT", nullptr},
+                      StampCase{"SlashesForDashes", "2026/12/13 09:01 GMT", nullptr},
+                      StampCase{"DashAfterTheMonthOnly", "2026-12/13 09:01 GMT", nullptr},
+                      StampCase{"LetterBetweenDateAndTime", "2026-12-13T09:01 GMT", nullptr},
+                      StampCase{"DotForTheColon", "2026-12-13 09.01 GMT", nullptr},
+                      StampCase{"NoBlankBeforeTheZone", "2026-12-13 09:01_GMT", nullptr},
+                      StampCase{"OtherZone", "2026-12-13 09:01 GMX", nullptr},
+                      StampCase{"LetterBesideTheZone", "2026-12-13 09:01 FMT", nullptr},
+                      StampCase{"SignForAZoneLetter", "2026-12-13 09:01 G-T", nullptr},
+                      StampCase{"AccentedZoneLetter", "2026-12-13 09:01 GM\xc5\xa2", nullptr},
+                      StampCase{"BlankAtTheEnd", "2026-12-13 09:01 GMT ", nullptr},
+                      StampCase{"ShortYear", "026-12-13 09:01 GMT", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct SecondSiteOddRowCase {
     const char* name;
     const char* row; // one second-site table row (UTF-8)
