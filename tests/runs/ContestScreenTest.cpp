@@ -14,12 +14,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -111,6 +113,36 @@ TEST_F(ContestScreenTest, OpensInRunningClockModeWithTheStationAndAnEmptyStatus)
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_EQ(f<QLabel>("lblContestContacts")->text(), QStringLiteral("0"));
     EXPECT_EQ(tableRows(), 0);
+}
+
+// Every list the screen shows is typed into, with its completion; my operation's list, which the
+// option buttons stand for, stays hidden as a plain list, and the sub modes are chosen only.
+TEST_F(ContestScreenTest, EveryShownListIsTypedIntoAndMyOperationsListStaysHidden)
+{
+    open();
+    // Another activation shows and hides the fields again.
+    w->Form_Activate();
+    settle();
+    const QHash<QString, bool> typed = {
+        {QStringLiteral("cmbMyState"), true},      {QStringLiteral("cmbMyCounty"), true},      {QStringLiteral("cmbMyCountyLine"), true},
+        {QStringLiteral("cmbMyOperation"), false}, {QStringLiteral("cmbHisState"), true},      {QStringLiteral("cmbHisCounty"), true},
+        {QStringLiteral("cmbHisCountyLine"), true}, {QStringLiteral("cmbHisOperation"), true}, {QStringLiteral("cmbBand"), true},
+        {QStringLiteral("cmbMode"), true},         {QStringLiteral("cmbSubModes"), false},
+    };
+    QSet<QString> seen;
+    for (QComboBox* combo : w->findChildren<QComboBox*>()) {
+        const QString name = combo->objectName();
+        ASSERT_TRUE(typed.contains(name)) << qPrintable(name);
+        seen.insert(name);
+        EXPECT_EQ(combo->isEditable(), typed.value(name)) << qPrintable(name);
+        if (combo->isEditable()) {
+            ASSERT_NE(combo->completer(), nullptr) << qPrintable(name);
+            EXPECT_EQ(combo->completer()->completionMode(), QCompleter::InlineCompletion) << qPrintable(name);
+        }
+    }
+    EXPECT_EQ(seen.size(), typed.size());
+    EXPECT_TRUE(f<QComboBox>("cmbMyOperation")->isHidden());
+    EXPECT_EQ(f<QComboBox>("cmbMyOperation")->parentWidget(), w.get());
 }
 
 // Enter presses the marked button from the contact's fields, the typed-in lists too: there the

@@ -7,11 +7,11 @@
 
 using namespace EntryScreenFields;
 
-StationFields::StationFields(Session& session, bool& filling, const QString& prefix)
+StationFields::StationFields(Session& session, bool& filling, const QString& prefix, bool operationTyped)
     : m_state(combo(qPrintable(prefix + QLatin1String("State")))),
       m_county(combo(qPrintable(prefix + QLatin1String("County")))),
       m_countyLine(combo(qPrintable(prefix + QLatin1String("CountyLine")))),
-      m_operation(combo(qPrintable(prefix + QLatin1String("Operation")))), m_session(session), m_filling(filling)
+      m_operation(combo(qPrintable(prefix + QLatin1String("Operation")), operationTyped)), m_session(session), m_filling(filling)
 {
 }
 

@@ -13,7 +13,10 @@ class StationFields
 public:
     // The combos are named prefix + "State", "County", "CountyLine" and "Operation" (prefix
     // "cmbMy" or "cmbHis"); filling is the screen's flag its change handlers stay quiet on.
-    explicit StationFields(Session& session, bool& filling, const QString& prefix);
+    // operationTyped false makes the operation a plain list, for a screen that keeps it hidden
+    // and never types into it: a list for typing into builds its editor, completer and popup
+    // when it is made.
+    explicit StationFields(Session& session, bool& filling, const QString& prefix, bool operationTyped = true);
 
     QComboBox* state() const { return m_state; }
     QComboBox* county() const { return m_county; }

@@ -82,7 +82,8 @@ frmLogEntryZelorContest::frmLogEntryZelorContest(Session& session, Services serv
     : QWidget(parent)
     , m_session(session)
     , m_services(std::move(services))
-    , m_mine(session, blnFilling, QStringLiteral("cmbMy"))
+    // My operation is shown by the option buttons: its list stays hidden and is never typed into.
+    , m_mine(session, blnFilling, QStringLiteral("cmbMy"), false)
     , m_bandMode(session, blnFilling)
     , m_his(session, blnFilling, QStringLiteral("cmbHis"))
     , m_times(session)
