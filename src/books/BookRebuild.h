@@ -93,11 +93,13 @@ public:
     // whose award window holds none of the days (the days of the QSOs changed; none for every
     // book) keeps its rows.
     // Runs inside the caller's transaction; a failure is thrown.
-    // newFrom (not 0): the QSOs from this QSO ID on are new to the log and hold every card it
-    // gained; the other QSOs and cards are as they were when the books last held what
-    // Recalculate makes. A county's row then goes to the best of its holder and its new QSOs
-    // alone (and the QSOs of its window's first and last days, whose place depends on the
-    // neighbouring books): the cost of the new QSOs, whatever the size of the log.
+    // newFrom (not 0): the QSOs from this QSO ID on are new to the log, days their days (none
+    // where one has no day), and they hold every card it gained; the other QSOs and cards are
+    // as they were when the books last held what Recalculate makes. A county's row then goes to
+    // the best of its holder and its new QSOs alone (and the QSOs of its window's first and last
+    // days, whose place depends on the neighbouring books): the cost of the new QSOs, whatever
+    // the size of the log. With their days known, a new QSO on no card of a day after its
+    // county's holder's is not read: it comes after the holder, card or none.
     void RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days,
                              qint64 newFrom = 0);
     // The same in every such book after the cards of the QSOs alone changed (a card made, marked,
@@ -476,6 +478,8 @@ private:
     // While RankCountiesByCards ranks QSOs new to the log: the first of them (0: every QSO of
     // the counties is ranked), and the rows of the book at hand as they stood before.
     qint64 m_rankNewFrom = 0;
+    // The first day of those QSOs, where every one of them has a day (else invalid).
+    QDate m_rankNewFirstDay;
     struct RankedHolder
     {
         qint64 county = 0;

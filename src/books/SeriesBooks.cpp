@@ -386,6 +386,7 @@ void BookRebuild::rankCountiesByCards(const QList<const BookCatalogue::Book*>& b
             rebuild.m_onlyCounties = nullptr;
             rebuild.m_rankAwardIds.reset();
             rebuild.m_rankNewFrom = 0;
+            rebuild.m_rankNewFirstDay = QDate();
             rebuild.m_rankCardsOf = nullptr;
             rebuild.m_rankHolders.clear();
         }
@@ -393,6 +394,9 @@ void BookRebuild::rankCountiesByCards(const QList<const BookCatalogue::Book*>& b
     m_failuresThrown = true;
     m_onlyCounties = &counties;
     m_rankNewFrom = newFrom;
+    // The new QSOs' days are the days given: the first of them, where they are known.
+    if (newFrom > 0 && !days.isEmpty())
+        m_rankNewFirstDay = *std::min_element(days.cbegin(), days.cend());
     m_rankCardsOf = cardsChangedOf;
     m_rankAwardIds.emplace();
     // In Recalculate's order: a book of the series reads the rows its neighbours hold by then.
@@ -600,13 +604,26 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
                 c.sql.replace(QLatin1String("q.[County ID"), QLatin1String("+q.[County ID"));
             QStringList either;
             QVariantList eitherValues;
-            if (m_rankNewFrom > 0) {
+            // A new QSO on no card comes after a holder of an earlier day whatever the holder's
+            // card, and is left out: where the new QSOs' first day is known, the new QSOs on a
+            // card are ranked, and of the others those up to their county's holder's day, or all
+            // of a county not held.
+            const bool newOnCards = m_rankNewFrom > 0 && m_rankNewFirstDay.isValid() && byText(m_rankNewFirstDay);
+            QHash<qint64, QDate> newUntil; // a county's last day of new QSOs ranked; invalid: no last
+            if (m_rankNewFrom > 0 && !newOnCards) {
                 either << QStringLiteral("q.[QSO ID] >= ?");
                 eitherValues << m_rankNewFrom;
             }
             QSet<qint64> ranked = m_rankCardsOf ? *m_rankCardsOf : QSet<qint64>();
             QVariantList whole;
             for (const RankedHolder& h : m_rankHolders) {
+                if (newOnCards && !(h.day.isValid() && h.day < m_rankNewFirstDay)) {
+                    const auto known = newUntil.constFind(h.county);
+                    if (!h.day.isValid() || !byText(h.day))
+                        newUntil.insert(h.county, QDate());
+                    else if (known == newUntil.constEnd() || (known->isValid() && *known < h.day))
+                        newUntil.insert(h.county, h.day);
+                }
                 if (!h.day.isValid() || h.day == window->StartDate || h.day == window->EndDate) {
                     whole << h.county;
                 } else if (m_rankCardsOf && m_rankCardsOf->contains(qAbs(h.qsoId))) {
@@ -623,15 +640,40 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
                     ranked.insert(qAbs(h.qsoId));
                 }
             }
-            if (m_rankCardsOf) {
+            if (m_rankCardsOf || newOnCards) {
                 // A county without a row has all its QSOs ranked: in a book as Recalculate makes
                 // it none counts, which no card changes, so a row missing is not taken on trust.
+                // Of the new QSOs, those are ranked.
                 QSet<qint64> held;
                 for (const RankedHolder& h : m_rankHolders)
                     held.insert(h.county);
                 for (qint64 county : *m_onlyCounties) {
-                    if (!held.contains(county))
+                    if (held.contains(county))
+                        continue;
+                    if (m_rankCardsOf)
                         whole << county;
+                    else
+                        newUntil.insert(county, QDate());
+                }
+            }
+            if (newOnCards) {
+                // Found by the cards' index of QSOs; the others by the index of each county and
+                // the date, from the new QSOs' first day on.
+                either << QStringLiteral("q.[QSO ID] IN (SELECT d.[QSO ID] FROM [MRC - Data] AS d WHERE d.[QSO ID] >= ?)");
+                eitherValues << m_rankNewFrom;
+                if (!newUntil.isEmpty()) {
+                    QStringList pairs;
+                    for (auto it = newUntil.cbegin(); it != newUntil.cend(); ++it) {
+                        pairs << QLatin1Char('[') + QString::number(it.key()) + QLatin1Char(',')
+                                     + (it->isValid() ? QLatin1Char('"') + it->addDays(1).toString(Qt::ISODate) + QLatin1Char('"') : QStringLiteral("null"))
+                                     + QLatin1Char(']');
+                    }
+                    either << QStringLiteral("q.[QSO ID] IN (SELECT n.[QSO ID] FROM json_each(?) AS j CROSS JOIN [QSO - Master] AS n "
+                                             "WHERE n.%1 = json_extract(j.value, '$[0]') AND n.[Date] >= ? "
+                                             "AND (json_extract(j.value, '$[1]') IS NULL OR n.[Date] < json_extract(j.value, '$[1]')) AND n.[QSO ID] >= ?)")
+                                  .arg(mineKey ? QStringLiteral("[County ID - Mine]") : QStringLiteral("[County ID]"));
+                    eitherValues << QLatin1Char('[') + pairs.join(QLatin1Char(',')) + QLatin1Char(']') << m_rankNewFirstDay.toString(Qt::ISODate)
+                                 << m_rankNewFrom;
                 }
             }
             const QVariantList holders = valuesOf(ranked);

@@ -229,6 +229,50 @@ TEST_F(AdifImportTest, AnImportedCardThatCameBackWinsTheCountyAsRecalculateGives
     }
 }
 
+// Appended after the log's last day, a QSO on a card takes the county of the USA - CA books from
+// an earlier holder on none or on a card that was only sent, and one on no card leaves the
+// holder where it is, whether the county was held before the import or first by it; with a
+// QSO of the file on a held county's day before its holder as well, that QSO takes it.
+TEST_F(AdifImportTest, AppendedQsosOnCardsTakeTheCountiesTheirCardsWinAsRecalculateGivesThem)
+{
+    addEveryBook();
+    const QByteArray log = "<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>\r\n"
+                           "<CALL:5>W2DEF<QSO_DATE:8>20190302<TIME_ON:4>1400<BAND:3>40m<MODE:2>CW<CNTY:10>VA,Fairfax<QSL_SENT:1>Y<EOR>\r\n"
+                           "<CALL:6>KD4XYZ<QSO_DATE:8>20190303<TIME_ON:4>1500<BAND:3>20m<MODE:3>SSB<CNTY:10>IA,Osceola<EOR>\r\n";
+    const QByteArray appended =
+        "<CALL:5>N3GHI<QSO_DATE:8>20190310<TIME_ON:4>1300<BAND:3>40m<MODE:2>CW<CNTY:13>MD,Montgomery<QSL_RCVD:1>Y<EOR>\r\n"
+        "<CALL:6>KD4XYZ<QSO_DATE:8>20190311<TIME_ON:4>1500<BAND:3>20m<MODE:3>SSB<CNTY:10>VA,Fairfax<EOR>\r\n"
+        "<CALL:5>N3GHI<QSO_DATE:8>20190312<TIME_ON:4>1600<BAND:3>20m<MODE:3>SSB<CNTY:10>VA,Fairfax<QSL_RCVD:1>Y<EOR>\r\n"
+        "<CALL:5>W2DEF<QSO_DATE:8>20190310<TIME_ON:4>1700<BAND:3>20m<MODE:3>SSB<CNTY:12>VA,Arlington<EOR>\r\n"
+        "<CALL:6>KD4XYZ<QSO_DATE:8>20190311<TIME_ON:4>1800<BAND:3>40m<MODE:2>CW<CNTY:12>VA,Arlington<QSL_RCVD:1>Y<EOR>\r\n"
+        "<CALL:6>KD4XYZ<QSO_DATE:8>20190310<TIME_ON:4>1900<BAND:3>40m<MODE:2>CW<CNTY:18>MD,Prince George's<EOR>\r\n"
+        "<CALL:5>W2DEF<QSO_DATE:8>20190311<TIME_ON:4>2000<BAND:3>20m<MODE:3>SSB<CNTY:10>IA,Osceola<EOR>\r\n";
+    const QByteArray backDated = "<CALL:5>N3GHI<QSO_DATE:8>20190303<TIME_ON:4>0900<BAND:3>20m<MODE:3>SSB<CNTY:10>IA,Osceola<EOR>\r\n";
+    const QString usaCa = SchemaNames::QuoteTableName(BookCatalogue::find(QStringLiteral("USA - CA"))->table);
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        QString osceola;
+    };
+    for (const Case& c : {Case{"after the log's last day", appended, QStringLiteral("KD4XYZ 2019-03-03")},
+                          Case{"one QSO back-dated", appended + backDated, QStringLiteral("N3GHI 2019-03-03")}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(import(log, true, nullptr, true).completed);
+        const clsADIF::Result r = import(c.file, true);
+        ASSERT_TRUE(r.completed) << r.error.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("SELECT b.[County ID], q.[Call] || ' ' || q.[Date] FROM %1 AS b INNER JOIN [QSO - Master] AS q "
+                                      "ON q.[QSO ID] = b.[QSO ID] ORDER BY b.[County ID]")
+                           .arg(usaCa)),
+                  (QStringList{QString::number(Ids::IaOsceola) + QLatin1Char('|') + c.osceola,
+                               QStringLiteral("%1|N3GHI 2019-03-10").arg(Ids::MdMontgomery),
+                               QStringLiteral("%1|KD4XYZ 2019-03-10").arg(Ids::MdPrinceGeorges),
+                               QStringLiteral("%1|KD4XYZ 2019-03-11").arg(Ids::VaArlington),
+                               QStringLiteral("%1|N3GHI 2019-03-12").arg(Ids::VaFairfax)}));
+        expectBooksAsRecalculateMakesThem();
+    }
+}
+
 // An imported QSO stores its band as the entry screens do, so a view by band finds it.
 TEST_F(AdifImportTest, AViewByBandFindsTheImportedQsos)
 {
