@@ -172,6 +172,15 @@ struct Installation
     }
 };
 
+// Processor time of this thread: on a shared machine the wall clock also counts the time others
+// took the processor.
+qint64 threadCpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 void execOrThrow(sqlite3* db, const QByteArray& sql)
 {
     char* error = nullptr;
@@ -242,7 +251,7 @@ struct LaterMark
 };
 double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& written, const QString& floorPath, qint64& rows, int phase = -1,
                             const QStringList& inputs = {}, const QList<QByteArray>& reports = {}, const QStringList& inputFiles = {},
-                            const std::optional<LaterMark>& mark = std::nullopt)
+                            const std::optional<LaterMark>& mark = std::nullopt, double* cpuSeconds = nullptr)
 {
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(floorPath + suffix);
@@ -304,6 +313,7 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
     }
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuStart = threadCpuNow();
     rows = 0;
     execOrThrow(floor.handle(), "BEGIN");
     qint64 bytes = 0;
@@ -356,6 +366,8 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
             throw std::runtime_error("the floor's report file cannot be written");
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (cpuSeconds)
+        *cpuSeconds = double(threadCpuNow() - cpuStart) / 1e9;
     // A floor that wrote fewer rows or indexes than the part would be no floor.
     for (const Table& t : std::as_const(tables)) {
         const QString count = QStringLiteral("SELECT count(*) FROM %1");
@@ -377,6 +389,7 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         KwikLogConversion conversion(inst.quiet->session, progress, inst.kwikLog);
         BenchSupport::resetPeakMemory();
         WrittenTables written(inst.quiet->session.logDb().handle());
+        const qint64 cpuStart = threadCpuNow();
         QElapsedTimer total;
         total.start();
         QElapsedTimer step;
@@ -390,12 +403,14 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         const KwikLogConversion::StepResult books = conversion.ConvertStateFiles(inst.states);
         state.counters["state_files_s"] = double(step.nsecsElapsed()) / 1e9;
         const double took = double(total.nsecsElapsed()) / 1e9;
+        const double tookCpu = double(threadCpuNow() - cpuStart) / 1e9;
         written.stop();
         // The program is idle again once the result is shown: what waits for that (the heap's
         // trim) runs there, outside the time the user waited.
         QCoreApplication::processEvents();
         state.SetIterationTime(took);
         state.counters["total_s"] = took;
+        state.counters["total_cpu_s"] = tookCpu;
         state.counters["qso_rows"] = double(qsos.rows);
         state.counters["duplicates"] = double(repeats.rows);
         state.counters["book_rows"] = double(books.rows);
@@ -410,9 +425,11 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
             files << file.filePath();
         // Step 05 marks the repeats in a transaction of its own, which it commits even when the
         // user stops the next step: the floor commits them apart too.
+        double floorCpu = 0;
         const double floor = sameRowsFloorSeconds(inst.quiet->session.logDb(), written, inst.folder + QStringLiteral("/floor.db"), floorRows, -1, {}, {},
-                                                  files, LaterMark{QStringLiteral("Temp - QSOs"), QStringLiteral("Duplicate Record"), 1});
+                                                  files, LaterMark{QStringLiteral("Temp - QSOs"), QStringLiteral("Duplicate Record"), 1}, &floorCpu);
         state.counters["floor_s"] = floor;
+        state.counters["floor_cpu_s"] = floorCpu;
         state.counters["floor_rows"] = double(floorRows);
         state.counters["floor SQLite MB peak"] = double(sqlite3_memory_highwater(0)) / (1024.0 * 1024.0);
         state.counters["ratio total/floor"] = took / floor;
@@ -442,12 +459,7 @@ void BM_KwikLogConversionRun(benchmark::State& state)
             qint64 wall, cpu;
         };
         QList<Mark> captions;
-        static qint64 cpuNow()
-        {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-        }
+        static qint64 cpuNow() { return threadCpuNow(); }
         void setThinkingCaption(const QString& text) override
         {
             NullProgressReporter::setThinkingCaption(text);
