@@ -79,18 +79,27 @@ public:
         StagedValue value;
     };
 
-    explicit StagingInsert(SqliteDatabase& db, std::initializer_list<Fixed> fixed = {})
-        : m_fixed(fixedColumns(fixed))
+    // Where the texts of the rows are: Kept, each where it was when its row was handed over,
+    // unchanged, until the insert ends (a statement keeps a text it was bound to, and is bound
+    // again only where a row's text is another one); or Copied into the insert's own buffers,
+    // which the next rows reuse (every text is bound again).
+    enum class Texts { Kept, Copied };
+
+    StagingInsert(SqliteDatabase& db, Texts texts, std::initializer_list<Fixed> fixed = {})
+        : m_texts(texts)
+        , m_fixed(fixedColumns(fixed))
         , m_one(db.prepare(sql(1, m_fixed)))
         , m_batch(db.prepare(sql(kStagingBatch, m_fixed)))
+        , m_boundOne(kStagingColumns)
+        , m_boundBatch(size_t(kStagingBatch) * kStagingColumns)
     {
     }
 
     // The values of the next row, in the order of the statement's columns: Record ID, Call, His
     // State, His County, My State, My County, Log Date, Log Time, Frequency, Band, Mode, His RST,
     // My RST, QSO File, They Mobile, You Mobile, Card Number, Award, Special, QSO, Confirmed, Big
-    // Rig. The texts they point to stay where they are until the row is written; the fixed
-    // columns' values are not read. push() adds it.
+    // Rig. The texts they point to are as the insert's Texts say; the fixed columns' values are
+    // not read. push() adds it.
     StagedValues& next() { return m_rows[size_t(m_waiting)]; }
     void push()
     {
@@ -102,6 +111,8 @@ public:
     // the statement in a fixed column is refused: the statement would store the fixed value.
     void add(const KwikLogRow& r)
     {
+        if (m_texts != Texts::Copied)
+            throw std::logic_error("a row of texts is copied into buffers the next rows reuse");
         StagedValues& values = next();
         auto& buffers = m_buffers[size_t(m_waiting)];
         int i = 0;
@@ -128,12 +139,12 @@ public:
         if (m_waiting == kStagingBatch) {
             int at = 0;
             for (const StagedValues& row : m_rows)
-                bindRow(m_batch, at, row);
+                bindRow(m_batch, m_boundBatch, at, row);
             m_batch.run();
         } else {
             for (int r = 0; r < m_waiting; ++r) {
                 int at = 0;
-                bindRow(m_one, at, m_rows[size_t(r)]);
+                bindRow(m_one, m_boundOne, at, m_rows[size_t(r)]);
                 m_one.run();
             }
         }
@@ -192,12 +203,27 @@ private:
             text += (r ? QStringLiteral(", ") : QString()) + tuple;
         return text;
     }
-    // A row's values after parameter at, the fixed columns left out.
-    void bindRow(SqliteStatement& statement, int& at, const StagedValues& row) const
+    // A row's values after parameter at, the fixed columns left out; with the texts kept, a
+    // parameter the statement holds the same value in already is left as it is.
+    void bindRow(SqliteStatement& statement, std::vector<std::optional<StagedValue>>& bound, int& at, const StagedValues& row) const
     {
-        for (size_t c = 0; c < row.size(); ++c)
-            if (!m_fixed[c])
-                bind(statement, ++at, row[c]);
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (m_fixed[c])
+                continue;
+            const StagedValue& value = row[c];
+            std::optional<StagedValue>& held = bound[size_t(at++)];
+            if (m_texts == Texts::Kept) {
+                if (held && same(*held, value))
+                    continue;
+                held = value;
+            }
+            bind(statement, at, value);
+        }
+    }
+    // The same value by the same text, where it stands.
+    static bool same(const StagedValue& a, const StagedValue& b)
+    {
+        return a.kind == b.kind && a.integer == b.integer && a.text.data() == b.text.data() && a.text.size() == b.text.size();
     }
     static void bind(SqliteStatement& statement, int at, const StagedValue& value)
     {
@@ -208,8 +234,11 @@ private:
         }
     }
 
+    Texts m_texts;
     FixedColumns m_fixed;
     SqliteStatement m_one, m_batch;
+    // What each parameter of the statements holds, when the texts are kept.
+    std::vector<std::optional<StagedValue>> m_boundOne, m_boundBatch;
     std::array<StagedValues, kStagingBatch> m_rows;
     std::array<std::array<std::string, kStagingTexts>, kStagingBatch> m_buffers; // add()'s texts
     int m_waiting = 0;
@@ -599,11 +628,12 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
         db.exec(QStringLiteral("DELETE FROM [Temp - QSOs]"));
         // A contact of a QSO file has no card number, award or special mark, and is a QSO not
         // yet confirmed.
-        StagingInsert insert(db, {{kCardNumberColumn, StagedValue()},
-                                  {kAwardColumn, StagedValue()},
-                                  {kSpecialColumn, StagedValue()},
-                                  {kQsoColumn, StagedValue::number(1)},
-                                  {kConfirmedColumn, StagedValue::number(0)}});
+        StagingInsert insert(db, StagingInsert::Texts::Kept,
+                             {{kCardNumberColumn, StagedValue()},
+                              {kAwardColumn, StagedValue()},
+                              {kSpecialColumn, StagedValue()},
+                              {kQsoColumn, StagedValue::number(1)},
+                              {kConfirmedColumn, StagedValue::number(0)}});
         m_progress.setThinkingCaption(QStringLiteral("Converting QSO Files"));
         m_recordId = 0;
         const QStringList names = QsoFiles(m_folder);
@@ -872,11 +902,12 @@ KwikLogConversion::StepResult KwikLogConversion::convertStates(const QStringList
         m_largestRecordId.reset();
         Transaction tx(db);
         // A book row has no frequency, reports or QSO file, and is no QSO.
-        StagingInsert insert(db, {{kFrequencyColumn, StagedValue()},
-                                  {kHisRstColumn, StagedValue()},
-                                  {kMyRstColumn, StagedValue()},
-                                  {kQsoFileColumn, StagedValue()},
-                                  {kQsoColumn, StagedValue::number(0)}});
+        StagingInsert insert(db, StagingInsert::Texts::Copied,
+                             {{kFrequencyColumn, StagedValue()},
+                              {kHisRstColumn, StagedValue()},
+                              {kMyRstColumn, StagedValue()},
+                              {kQsoFileColumn, StagedValue()},
+                              {kQsoColumn, StagedValue::number(0)}});
         QList<KwikLogRow> rows;
         for (const QString& entry : states) {
             const QString state = entry.trimmed().toUpper();
