@@ -3,6 +3,8 @@
 
 #include "platform/SqliteText.h"
 
+#include <cstring>
+
 namespace {
 
 // A slice by position that takes as many characters as there are.
@@ -27,11 +29,24 @@ QString leapFix(const QString& iso)
 
 bool HasBadCharacter(QByteArrayView field)
 {
-    for (const char c : field) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == 0 || b == '_' || b > 'z')
+    const auto bad = [](unsigned char b) { return b == 0 || b == '_' || b > 'z'; };
+    // Eight bytes at a time, every record's checked fields being read: a word has a NUL byte
+    // when a byte borrows in the subtraction, an underscore when it has a NUL once XORed with
+    // underscores, and a byte above "z" when its high bit is set or adding 5 to its low seven
+    // bits sets it (no byte carries into the next).
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = ones * 0x80;
+    const auto hasNul = [](quint64 v) { return (v - ones) & ~v & highs; };
+    qsizetype at = 0;
+    for (; at + 8 <= field.size(); at += 8) {
+        quint64 v;
+        std::memcpy(&v, field.data() + at, sizeof v);
+        if (hasNul(v) | hasNul(v ^ (ones * '_')) | (v & highs) | (((v & ~highs) + ones * 5) & highs))
             return true;
     }
+    for (; at < field.size(); ++at)
+        if (bad(static_cast<unsigned char>(field[at])))
+            return true;
     return false;
 }
 
