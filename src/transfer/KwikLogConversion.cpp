@@ -366,10 +366,12 @@ public:
     const Text& of(KwikLogQsoRecord::Column column, QByteArrayView bytes)
     {
         Made& made = m_made[size_t(column)];
+        // The field packed once: compared with the last one's and looked up by the same numbers.
+        const std::optional<Packed> packed = bytes.size() <= kPackedBytes ? std::optional<Packed>(pack(bytes)) : std::nullopt;
         // Neighbouring records often share a field (the date, my county, the mode).
-        if (made.last && std::string_view(made.lastBytes) == std::string_view(bytes.data(), size_t(bytes.size())))
+        if (made.last && packed && made.lastPacked && *packed == *made.lastPacked)
             return *made.last;
-        const Text* text = made.find(bytes);
+        const Text* text = packed ? made.table[made.slotOf(*packed)].text : made.find(bytes);
         if (!text) {
             const QString value = KwikLogQsoRecord::columnText(column, bytes, m_runYear);
             Text& t = made.texts.emplace_back();
@@ -380,7 +382,7 @@ public:
             made.add(bytes, &t);
             text = &t;
         }
-        made.lastBytes.assign(bytes.data(), size_t(bytes.size()));
+        made.lastPacked = packed;
         made.last = text;
         return *text;
     }
@@ -425,7 +427,7 @@ private:
         std::vector<Slot> table = std::vector<Slot>(64);
         size_t used = 0;
         QHash<QByteArray, const Text*> longer;
-        std::string lastBytes;
+        std::optional<Packed> lastPacked; // the last field's bytes, when they were packed
         const Text* last = nullptr;
 
         static size_t hash(const Packed& p)
@@ -732,7 +734,9 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
         bool spanned = false;
         qint64 firstRowid = 0;
         {
-            SqliteStatement span = db.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM [Temp - QSOs]"));
+            // Each end found apart: asked together, they are found by reading every row.
+            SqliteStatement span =
+                db.prepare(QStringLiteral("SELECT (SELECT min(rowid) FROM [Temp - QSOs]), (SELECT max(rowid) FROM [Temp - QSOs])"));
             spanned = span.step() && !keys->rows.empty() && span.integer(1) - span.integer(0) + 1 == qint64(keys->rows.size());
             firstRowid = span.integer(0);
         }

@@ -286,6 +286,28 @@ TEST_F(KwikLogConversionTest, EveryRecordOfSeveralFilesIsStagedAsItsRowGivesIt)
               expected);
 }
 
+// A record whose field differs from the one before only late in it (a county's second word)
+// keeps its own text, and one that repeats it the same.
+TEST_F(KwikLogConversionTest, AFieldThatDiffersLateFromTheOneBeforeIsItsOwn)
+{
+    const QList<QByteArray> counties = {"PRINCE GEORGE'S", "PRINCE WILLIAM", "PRINCE WILLIAM", "ST. LOUIS", "ST. LOUIS CITY", "ST. LOUIS",
+                                        "MONTGOMERY",      "MONTGOMERX"};
+    QByteArray bytes;
+    QStringList expected;
+    for (const QByteArray& county : counties) {
+        Qso q;
+        q.hisCounty = county;
+        q.myCounty = county;
+        bytes += q.bytes();
+        const QString proper = KwikLogQsoRecord::columnText(KwikLogQsoRecord::Column::HisCounty, county, 2019);
+        expected << proper + QLatin1Char('|') + proper;
+    }
+    write(file(QStringLiteral("a.qso")), bytes);
+    ASSERT_EQ(convertQsos().outcome, KwikLogConversion::Done);
+    EXPECT_EQ(staged(QStringLiteral("[His County], [My County]")), expected);
+    EXPECT_EQ(expected.mid(0, 2), (QStringList{"Prince George's|Prince George's", "Prince William|Prince William"}));
+}
+
 // Step 05 marks the same rows whether it follows the Step 04 of its own conversion or reads a
 // staging table it finds: repeats in another file and batch, in another case, with blanks or
 // NUL bytes, beside letters beyond ASCII.
