@@ -31,6 +31,7 @@
 #include <QPair>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -172,6 +173,15 @@ struct Installation
     }
 };
 
+// Processor time of this thread: on a shared machine the wall clock also counts the time others
+// took the processor.
+qint64 threadCpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 void execOrThrow(sqlite3* db, const QByteArray& sql)
 {
     char* error = nullptr;
@@ -233,16 +243,20 @@ struct WrittenTables
 // indexes, or the floor throws. Seconds.
 // A column a later step of the part sets on its own, in a transaction it commits whatever the
 // steps after it do (a step the user can stop): once the rows are committed the floor sets it
-// again on the rows that hold it, one by one in the table's order, and commits again.
+// again on the rows that hold it, one by one in the table's order, and commits again. The rows
+// of that table a step after the marks added (from laterRowsFrom on, by rowid), in a transaction
+// of its own, the floor adds after the marks in one of its own too: they are copied whole as the
+// others are, from a file of their own made before the timing.
 struct LaterMark
 {
     QString table;
     QString column;
     QVariant value;
+    qint64 laterRowsFrom = 0; // none when 0
 };
 double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& written, const QString& floorPath, qint64& rows, int phase = -1,
                             const QStringList& inputs = {}, const QList<QByteArray>& reports = {}, const QStringList& inputFiles = {},
-                            const std::optional<LaterMark>& mark = std::nullopt)
+                            const std::optional<LaterMark>& mark = std::nullopt, double* cpuSeconds = nullptr)
 {
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(floorPath + suffix);
@@ -261,6 +275,7 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
         QString name, alias;
     };
     QList<Table> tables;
+    QString laterFrom, laterTo; // the later step's rows, and the table they go into
     QSet<QByteArray> attached;
     for (qsizetype i = 0; i < written.tables.size(); ++i) {
         if (phase >= 0 && written.phases[i] != phase)
@@ -276,14 +291,40 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
             attached.insert(schema);
         }
         Table t{QStringLiteral("[%1].%2").arg(alias, SchemaNames::QuoteTableName(name)), SchemaNames::QuoteTableName(name), {}, name, alias};
+        QString createTable;
         SqliteStatement sql = floor.prepare(QStringLiteral("SELECT type, sql FROM [%1].sqlite_master WHERE tbl_name = ? AND sql IS NOT NULL "
                                                            "AND type IN ('table', 'index') ORDER BY type = 'index'").arg(alias));
         sql.bindAll({name});
         while (sql.step()) {
-            if (sql.text(0) == QLatin1String("table"))
-                floor.exec(sql.text(1));
-            else
+            if (sql.text(0) == QLatin1String("table")) {
+                createTable = sql.text(1);
+                floor.exec(createTable);
+            } else {
                 t.indexes << sql.text(1);
+            }
+        }
+        // The marked table's rows in two files, the later step's apart: each is copied whole.
+        if (mark && mark->laterRowsFrom > 0 && schema == "main" && name == mark->table) {
+            for (int part = 0; part < 2; ++part) {
+                const QString path = floorPath + QStringLiteral(".part%1").arg(part);
+                for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+                    QFile::remove(path + suffix);
+                {
+                    SqliteDatabase split(path, SqliteDatabase::Mode::ReadWriteCreate);
+                    split.exec(createTable);
+                    split.exec(QStringLiteral("ATTACH DATABASE ? AS [src]"), {files.value(schema)});
+                    split.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM [src].%1 WHERE rowid %2 ? ORDER BY rowid")
+                                   .arg(t.to, part == 0 ? QStringLiteral("<") : QStringLiteral(">=")),
+                               {mark->laterRowsFrom});
+                }
+                const QString partAlias = QStringLiteral("src_part%1").arg(part);
+                floor.exec(QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(partAlias), {path});
+                (part == 0 ? t.from : laterFrom) = QStringLiteral("[%1].%2").arg(partAlias, t.to);
+            }
+            laterTo = t.to;
+            // The copies' memory goes back to the system as the program's idle trim left it
+            // before the floor: the floor's page cache is not served from memory they touched.
+            malloc_trim(0);
         }
         tables << t;
     }
@@ -304,6 +345,7 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
     }
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuStart = threadCpuNow();
     rows = 0;
     execOrThrow(floor.handle(), "BEGIN");
     qint64 bytes = 0;
@@ -349,6 +391,11 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
             set.reset();
         }
         execOrThrow(floor.handle(), "COMMIT");
+        if (!laterFrom.isEmpty()) {
+            execOrThrow(floor.handle(), "BEGIN");
+            rows += floor.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2").arg(laterTo, laterFrom));
+            execOrThrow(floor.handle(), "COMMIT");
+        }
     }
     for (qsizetype i = 0; i < reports.size(); ++i) {
         DurableSaveFile out(floorPath + QStringLiteral(".report%1.txt").arg(i));
@@ -356,10 +403,13 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
             throw std::runtime_error("the floor's report file cannot be written");
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (cpuSeconds)
+        *cpuSeconds = double(threadCpuNow() - cpuStart) / 1e9;
     // A floor that wrote fewer rows or indexes than the part would be no floor.
     for (const Table& t : std::as_const(tables)) {
         const QString count = QStringLiteral("SELECT count(*) FROM %1");
-        if (floor.scalar(count.arg(QStringLiteral("main.") + t.to)).toLongLong() != floor.scalar(count.arg(t.from)).toLongLong())
+        const QString program = QStringLiteral("[%1].%2").arg(t.alias, t.to);
+        if (floor.scalar(count.arg(QStringLiteral("main.") + t.to)).toLongLong() != floor.scalar(count.arg(program)).toLongLong())
             throw std::runtime_error("the floor's rows are not the program's: " + t.to.toStdString());
         const QString indexes = QStringLiteral("SELECT group_concat(name, '|') FROM (SELECT name FROM %1.sqlite_master WHERE type = 'index' "
                                                "AND tbl_name = ? ORDER BY name)");
@@ -377,6 +427,7 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         KwikLogConversion conversion(inst.quiet->session, progress, inst.kwikLog);
         BenchSupport::resetPeakMemory();
         WrittenTables written(inst.quiet->session.logDb().handle());
+        const qint64 cpuStart = threadCpuNow();
         QElapsedTimer total;
         total.start();
         QElapsedTimer step;
@@ -390,12 +441,14 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         const KwikLogConversion::StepResult books = conversion.ConvertStateFiles(inst.states);
         state.counters["state_files_s"] = double(step.nsecsElapsed()) / 1e9;
         const double took = double(total.nsecsElapsed()) / 1e9;
+        const double tookCpu = double(threadCpuNow() - cpuStart) / 1e9;
         written.stop();
         // The program is idle again once the result is shown: what waits for that (the heap's
         // trim) runs there, outside the time the user waited.
         QCoreApplication::processEvents();
         state.SetIterationTime(took);
         state.counters["total_s"] = took;
+        state.counters["total_cpu_s"] = tookCpu;
         state.counters["qso_rows"] = double(qsos.rows);
         state.counters["duplicates"] = double(repeats.rows);
         state.counters["book_rows"] = double(books.rows);
@@ -409,10 +462,16 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         for (const QFileInfo& file : QDir(inst.kwikLog).entryInfoList(QDir::Files))
             files << file.filePath();
         // Step 05 marks the repeats in a transaction of its own, which it commits even when the
-        // user stops the next step: the floor commits them apart too.
+        // user stops the next step: the floor commits them apart too, after the rows of Step 04
+        // and before those of Step 06 (the book rows, no QSOs), each step's in a commit of its own.
+        const qint64 bookRowsFrom =
+            inst.quiet->session.logDb().scalar(QStringLiteral("SELECT min(rowid) FROM [Temp - QSOs] WHERE [QSO] = 0")).toLongLong();
+        double floorCpu = 0;
         const double floor = sameRowsFloorSeconds(inst.quiet->session.logDb(), written, inst.folder + QStringLiteral("/floor.db"), floorRows, -1, {}, {},
-                                                  files, LaterMark{QStringLiteral("Temp - QSOs"), QStringLiteral("Duplicate Record"), 1});
+                                                  files, LaterMark{QStringLiteral("Temp - QSOs"), QStringLiteral("Duplicate Record"), 1, bookRowsFrom},
+                                                  &floorCpu);
         state.counters["floor_s"] = floor;
+        state.counters["floor_cpu_s"] = floorCpu;
         state.counters["floor_rows"] = double(floorRows);
         state.counters["floor SQLite MB peak"] = double(sqlite3_memory_highwater(0)) / (1024.0 * 1024.0);
         state.counters["ratio total/floor"] = took / floor;
@@ -442,12 +501,7 @@ void BM_KwikLogConversionRun(benchmark::State& state)
             qint64 wall, cpu;
         };
         QList<Mark> captions;
-        static qint64 cpuNow()
-        {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-        }
+        static qint64 cpuNow() { return threadCpuNow(); }
         void setThinkingCaption(const QString& text) override
         {
             NullProgressReporter::setThinkingCaption(text);

@@ -25,6 +25,8 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -45,6 +47,9 @@ constexpr int kCountShownEvery = 256;
 // A step's rows go into [Temp - QSOs] kStagingBatch to a statement.
 constexpr int kStagingBatch = 32;
 constexpr int kStagingColumns = 22;
+// Places among those columns.
+constexpr int kFrequencyColumn = 8, kHisRstColumn = 11, kMyRstColumn = 12, kQsoFileColumn = 13, kCardNumberColumn = 16, kAwardColumn = 17,
+              kSpecialColumn = 18, kQsoColumn = 19, kConfirmedColumn = 20, kBigRigColumn = 21;
 constexpr int kStagingTexts = 18;
 // The log's page cache (PRAGMA cache_size) fills with the staged rows until a step commits.
 constexpr std::size_t kStagingRoom = std::size_t(32) << 20;
@@ -67,16 +72,34 @@ using StagedValues = std::array<StagedValue, kStagingColumns>;
 class StagingInsert
 {
 public:
-    explicit StagingInsert(SqliteDatabase& db)
-        : m_one(db.prepare(sql(1)))
-        , m_batch(db.prepare(sql(kStagingBatch)))
+    // A column that holds the same value (Null or a number) in every row of a step: written into
+    // the statement as that value rather than bound again for each row.
+    struct Fixed {
+        int column;
+        StagedValue value;
+    };
+
+    // Where the texts of the rows are: Kept, each where it was when its row was handed over,
+    // unchanged, until the insert ends (a statement keeps a text it was bound to, and is bound
+    // again only where a row's text is another one); or Copied into the insert's own buffers,
+    // which the next rows reuse (every text is bound again).
+    enum class Texts { Kept, Copied };
+
+    StagingInsert(SqliteDatabase& db, Texts texts, std::initializer_list<Fixed> fixed = {})
+        : m_texts(texts)
+        , m_fixed(fixedColumns(fixed))
+        , m_one(db.prepare(sql(1, m_fixed)))
+        , m_batch(db.prepare(sql(kStagingBatch, m_fixed)))
+        , m_boundOne(kStagingColumns)
+        , m_boundBatch(size_t(kStagingBatch) * kStagingColumns)
     {
     }
 
     // The values of the next row, in the order of the statement's columns: Record ID, Call, His
     // State, His County, My State, My County, Log Date, Log Time, Frequency, Band, Mode, His RST,
     // My RST, QSO File, They Mobile, You Mobile, Card Number, Award, Special, QSO, Confirmed, Big
-    // Rig. The texts they point to stay where they are until the row is written. push() adds it.
+    // Rig. The texts they point to are as the insert's Texts say; the fixed columns' values are
+    // not read. push() adds it.
     StagedValues& next() { return m_rows[size_t(m_waiting)]; }
     void push()
     {
@@ -84,9 +107,12 @@ public:
             flush();
     }
 
-    // A row made of texts: they are copied into the row's own buffers.
+    // A row made of texts: they are copied into the row's own buffers. A row that differs from
+    // the statement in a fixed column is refused: the statement would store the fixed value.
     void add(const KwikLogRow& r)
     {
+        if (m_texts != Texts::Copied)
+            throw std::logic_error("a row of texts is copied into buffers the next rows reuse");
         StagedValues& values = next();
         auto& buffers = m_buffers[size_t(m_waiting)];
         int i = 0;
@@ -100,6 +126,10 @@ public:
         }
         for (const bool flag : {r.qso, r.confirmed, r.bigRig})
             values[size_t(i++)] = StagedValue::number(flag ? 1 : 0);
+        for (size_t c = 0; c < values.size(); ++c)
+            if (const std::optional<StagedValue>& fixed = m_fixed[c];
+                fixed && (values[c].kind != fixed->kind || values[c].integer != fixed->integer))
+                throw std::logic_error("a staged row differs from the value its statement writes in one of its columns");
         push();
     }
 
@@ -109,14 +139,12 @@ public:
         if (m_waiting == kStagingBatch) {
             int at = 0;
             for (const StagedValues& row : m_rows)
-                for (const StagedValue& value : row)
-                    bind(m_batch, ++at, value);
+                bindRow(m_batch, m_boundBatch, at, row);
             m_batch.run();
         } else {
             for (int r = 0; r < m_waiting; ++r) {
                 int at = 0;
-                for (const StagedValue& value : m_rows[size_t(r)])
-                    bind(m_one, ++at, value);
+                bindRow(m_one, m_boundOne, at, m_rows[size_t(r)]);
                 m_one.run();
             }
         }
@@ -141,15 +169,61 @@ public:
     }
 
 private:
-    static QString sql(int rows)
+    using FixedColumns = std::array<std::optional<StagedValue>, kStagingColumns>;
+
+    static FixedColumns fixedColumns(std::initializer_list<Fixed> fixed)
     {
+        FixedColumns out{};
+        for (const Fixed& f : fixed) {
+            if (f.value.kind == StagedValue::Text)
+                throw std::logic_error("a fixed staging column holds Null or a number");
+            out[size_t(f.column)] = f.value;
+        }
+        return out;
+    }
+    static QString sql(int rows, const FixedColumns& fixed)
+    {
+        QString tuple = QStringLiteral("(");
+        for (size_t c = 0; c < fixed.size(); ++c) {
+            if (c > 0)
+                tuple += QStringLiteral(", ");
+            if (!fixed[c])
+                tuple += QLatin1Char('?');
+            else if (fixed[c]->kind == StagedValue::Null)
+                tuple += QStringLiteral("NULL");
+            else
+                tuple += QString::number(fixed[c]->integer);
+        }
+        tuple += QLatin1Char(')');
         QString text = QStringLiteral(
             "INSERT INTO [Temp - QSOs] ([Record ID], [Call], [His State], [His County], [My State], [My County], [Log Date], "
             "[Log Time], [Frequency], [Band], [Mode], [His RST], [My RST], [QSO File], [They Mobile], [You Mobile], "
             "[Card Number], [Award], [Special], [QSO], [Confirmed], [Big Rig]) VALUES ");
         for (int r = 0; r < rows; ++r)
-            text += (r ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            text += (r ? QStringLiteral(", ") : QString()) + tuple;
         return text;
+    }
+    // A row's values after parameter at, the fixed columns left out; with the texts kept, a
+    // parameter the statement holds the same value in already is left as it is.
+    void bindRow(SqliteStatement& statement, std::vector<std::optional<StagedValue>>& bound, int& at, const StagedValues& row) const
+    {
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (m_fixed[c])
+                continue;
+            const StagedValue& value = row[c];
+            std::optional<StagedValue>& held = bound[size_t(at++)];
+            if (m_texts == Texts::Kept) {
+                if (held && same(*held, value))
+                    continue;
+                held = value;
+            }
+            bind(statement, at, value);
+        }
+    }
+    // The same value by the same text, where it stands.
+    static bool same(const StagedValue& a, const StagedValue& b)
+    {
+        return a.kind == b.kind && a.integer == b.integer && a.text.data() == b.text.data() && a.text.size() == b.text.size();
     }
     static void bind(SqliteStatement& statement, int at, const StagedValue& value)
     {
@@ -160,7 +234,11 @@ private:
         }
     }
 
+    Texts m_texts;
+    FixedColumns m_fixed;
     SqliteStatement m_one, m_batch;
+    // What each parameter of the statements holds, when the texts are kept.
+    std::vector<std::optional<StagedValue>> m_boundOne, m_boundBatch;
     std::array<StagedValues, kStagingBatch> m_rows;
     std::array<std::array<std::string, kStagingTexts>, kStagingBatch> m_buffers; // add()'s texts
     int m_waiting = 0;
@@ -248,6 +326,21 @@ struct KwikLogConversion::StagedKeys {
     }
 };
 
+// The largest Record ID of [Temp - QSOs] as a step left it, while nothing else has written to it.
+struct KwikLogConversion::LargestRecordId {
+    qint64 id = 0;
+    WriteStamp stamp; // the table as the step left it
+
+    // The id while the table is as the step left it; nothing once it has been written since.
+    static std::optional<qint64> current(std::unique_ptr<LargestRecordId>& known, SqliteDatabase& db)
+    {
+        if (known && known->stamp == WriteStamp::of(db))
+            return known->id;
+        known.reset();
+        return std::nullopt;
+    }
+};
+
 namespace {
 
 // The staging texts of the QSO files' fields, each distinct field's made once: a log repeats
@@ -273,10 +366,12 @@ public:
     const Text& of(KwikLogQsoRecord::Column column, QByteArrayView bytes)
     {
         Made& made = m_made[size_t(column)];
+        // The field packed once: compared with the last one's and looked up by the same numbers.
+        const std::optional<Packed> packed = bytes.size() <= kPackedBytes ? std::optional<Packed>(pack(bytes)) : std::nullopt;
         // Neighbouring records often share a field (the date, my county, the mode).
-        if (made.last && std::string_view(made.lastBytes) == std::string_view(bytes.data(), size_t(bytes.size())))
+        if (made.last && packed && made.lastPacked && *packed == *made.lastPacked)
             return *made.last;
-        const Text* text = made.find(bytes);
+        const Text* text = packed ? made.table[made.slotOf(*packed)].text : made.find(bytes);
         if (!text) {
             const QString value = KwikLogQsoRecord::columnText(column, bytes, m_runYear);
             Text& t = made.texts.emplace_back();
@@ -287,7 +382,7 @@ public:
             made.add(bytes, &t);
             text = &t;
         }
-        made.lastBytes.assign(bytes.data(), size_t(bytes.size()));
+        made.lastPacked = packed;
         made.last = text;
         return *text;
     }
@@ -332,7 +427,7 @@ private:
         std::vector<Slot> table = std::vector<Slot>(64);
         size_t used = 0;
         QHash<QByteArray, const Text*> longer;
-        std::string lastBytes;
+        std::optional<Packed> lastPacked; // the last field's bytes, when they were packed
         const Text* last = nullptr;
 
         static size_t hash(const Packed& p)
@@ -521,6 +616,7 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
     const int year = runYear();
     const qint64 firstId = m_recordId;
     m_stagedKeys.reset();
+    m_largestRecordId.reset();
     m_progress.setThinkingCaption(QStringLiteral("Deleting Previous Records"));
     m_progress.StartTimer();
     // Room in 2 MB pages for the page cache the staged rows fill: a page fault per 4 KB of it
@@ -532,7 +628,14 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
         std::deque<QByteArray> fileNames; // bound by the rows of each file until they are written
         Transaction tx(db);
         db.exec(QStringLiteral("DELETE FROM [Temp - QSOs]"));
-        StagingInsert insert(db);
+        // A contact of a QSO file has no card number, award or special mark, and is a QSO not
+        // yet confirmed.
+        StagingInsert insert(db, StagingInsert::Texts::Kept,
+                             {{kCardNumberColumn, StagedValue()},
+                              {kAwardColumn, StagedValue()},
+                              {kSpecialColumn, StagedValue()},
+                              {kQsoColumn, StagedValue::number(1)},
+                              {kConfirmedColumn, StagedValue::number(0)}});
         m_progress.setThinkingCaption(QStringLiteral("Converting QSO Files"));
         m_recordId = 0;
         const QStringList names = QsoFiles(m_folder);
@@ -581,11 +684,7 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
                     row[size_t(at++)] = StagedValue::utf8(fileName);
                     row[size_t(at++)] = StagedValue::utf8(text(Column::TheyMobile).utf8);
                     row[size_t(at++)] = StagedValue::utf8(text(Column::YouMobile).utf8);
-                    for (int none = 0; none < 3; ++none) // card number, award, special
-                        row[size_t(at++)] = StagedValue();
-                    row[size_t(at++)] = StagedValue::number(1); // QSO
-                    row[size_t(at++)] = StagedValue::number(0); // confirmed
-                    row[size_t(at++)] = StagedValue::number(text(Column::BigRig).bigRig ? 1 : 0);
+                    row[size_t(kBigRigColumn)] = StagedValue::number(text(Column::BigRig).bigRig ? 1 : 0);
                     StagedKeys::Row& keyed = keys->rows.emplace_back();
                     keyed.recordId = m_recordId;
                     for (int k = 0; k < kKeyCount; ++k)
@@ -635,15 +734,21 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
         bool spanned = false;
         qint64 firstRowid = 0;
         {
-            SqliteStatement span = db.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM [Temp - QSOs]"));
+            // Each end found apart: asked together, they are found by reading every row.
+            SqliteStatement span =
+                db.prepare(QStringLiteral("SELECT (SELECT min(rowid) FROM [Temp - QSOs]), (SELECT max(rowid) FROM [Temp - QSOs])"));
             spanned = span.step() && !keys->rows.empty() && span.integer(1) - span.integer(0) + 1 == qint64(keys->rows.size());
             firstRowid = span.integer(0);
         }
         tx.commit();
+        // The table holds the step's rows only, numbered from 1: the last Record ID given is its
+        // largest.
+        const WriteStamp stamp = WriteStamp::of(db);
+        m_largestRecordId = std::make_unique<LargestRecordId>(LargestRecordId{m_recordId, stamp});
         if (spanned) {
             for (size_t i = 0; i < keys->rows.size(); ++i)
                 keys->rows[i].rowid = firstRowid + qint64(i);
-            keys->stamp = WriteStamp::of(db);
+            keys->stamp = stamp;
             m_stagedKeys = std::move(keys);
         }
     } catch (const std::exception& e) {
@@ -660,10 +765,19 @@ KwikLogConversion::StepResult KwikLogConversion::FindDuplicateQSORecords()
     SqliteDatabase& db = m_session.logDb();
     // The keys of the rows Step 04 staged, while nothing has written to the table since.
     std::unique_ptr<StagedKeys> keys = std::move(m_stagedKeys);
+    // The marks change no Record ID: the largest known before them is the largest after them.
+    std::unique_ptr<LargestRecordId> largest = std::move(m_largestRecordId);
+    const auto marksCommitted = [&] {
+        if (largest) {
+            largest->stamp = WriteStamp::of(db);
+            m_largestRecordId = std::move(largest);
+        }
+    };
     m_progress.StartTimer();
     try {
         if (keys && !(keys->stamp == WriteStamp::of(db)))
             keys.reset();
+        LargestRecordId::current(largest, db);
         const qint64 total = keys ? qint64(keys->rows.size()) : db.scalar(QStringLiteral("SELECT count(*) FROM [Temp - QSOs]")).toLongLong();
         m_progress.setThinkingCaption(QStringLiteral("Checking for Duplicate QSO Records"));
         m_progress.setProgressMin(0);
@@ -731,6 +845,7 @@ KwikLogConversion::StepResult KwikLogConversion::FindDuplicateQSORecords()
                 m_progress.setCount(QString::number(result.rows));
                 markRepeats();
                 tx.commit();
+                marksCommitted();
                 result.outcome = Stopped;
                 m_progress.StopTimer();
                 return result;
@@ -739,6 +854,7 @@ KwikLogConversion::StepResult KwikLogConversion::FindDuplicateQSORecords()
         m_progress.setCount(QString::number(result.rows));
         markRepeats();
         tx.commit();
+        marksCommitted();
     } catch (const std::exception& e) {
         fail(result, QStringLiteral("The repeated QSO records were not marked; the staging table is as it was before:\n")
                          + QString::fromUtf8(e.what()));
@@ -779,10 +895,23 @@ KwikLogConversion::StepResult KwikLogConversion::convertStates(const QStringList
     m_progress.StartTimer();
     const HugePageHeap room(kStagingRoom);
     try {
-        const QVariant largest = db.scalar(QStringLiteral("SELECT max([Record ID]) FROM [Temp - QSOs]"));
-        m_recordId = largest.isNull() ? 0 : largest.toLongLong();
+        // The Record IDs run on from the largest in the table; known without reading the table
+        // while it is as the steps before left it.
+        if (const std::optional<qint64> known = LargestRecordId::current(m_largestRecordId, db)) {
+            m_recordId = *known;
+        } else {
+            const QVariant largest = db.scalar(QStringLiteral("SELECT max([Record ID]) FROM [Temp - QSOs]"));
+            m_recordId = largest.isNull() ? 0 : largest.toLongLong();
+        }
+        m_largestRecordId.reset();
         Transaction tx(db);
-        StagingInsert insert(db);
+        // A book row has no frequency, reports or QSO file, and is no QSO.
+        StagingInsert insert(db, StagingInsert::Texts::Copied,
+                             {{kFrequencyColumn, StagedValue()},
+                              {kHisRstColumn, StagedValue()},
+                              {kMyRstColumn, StagedValue()},
+                              {kQsoFileColumn, StagedValue()},
+                              {kQsoColumn, StagedValue::number(0)}});
         QList<KwikLogRow> rows;
         for (const QString& entry : states) {
             const QString state = entry.trimmed().toUpper();

@@ -80,6 +80,9 @@ public:
 
     // The staging rows as Step 05 compares them (used inside the conversion only).
     struct StagedKeys;
+    // The largest Record ID of the staging table as a step left it (used inside the conversion
+    // only).
+    struct LargestRecordId;
 
 private:
     StepResult convertStates(const QStringList& states, int layout);
@@ -98,4 +101,7 @@ private:
     // The keys Step 05 compares, of the rows ConvertQSOFiles staged, while the table is as it
     // left it: Step 05 then need not read them back.
     std::unique_ptr<StagedKeys> m_stagedKeys;
+    // The largest Record ID of the table while it is as Step 04 or Step 05 left it: Step 06 then
+    // need not read the table for it.
+    std::unique_ptr<LargestRecordId> m_largestRecordId;
 };

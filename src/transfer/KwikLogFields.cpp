@@ -3,6 +3,8 @@
 
 #include "platform/SqliteText.h"
 
+#include <cstring>
+
 namespace {
 
 // A slice by position that takes as many characters as there are.
@@ -27,12 +29,33 @@ QString leapFix(const QString& iso)
 
 bool HasBadCharacter(QByteArrayView field)
 {
-    for (const char c : field) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == 0 || b == '_' || b > 'z')
+    // Eight bytes at a time, every record's checked fields being read: a word has a NUL byte
+    // when a byte borrows in the subtraction, an underscore when it has a NUL once XORed with
+    // underscores, and a byte above "z" when its high bit is set or adding 5 to its low seven
+    // bits sets it (no byte carries into the next).
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = ones * 0x80;
+    const auto hasNul = [](quint64 v) { return (v - ones) & ~v & highs; };
+    const auto bad = [&hasNul](quint64 v) { return (hasNul(v) | hasNul(v ^ (ones * '_')) | (v & highs) | (((v & ~highs) + ones * 5) & highs)) != 0; };
+    const qsizetype size = field.size();
+    qsizetype at = 0;
+    quint64 v;
+    for (; at + 8 <= size; at += 8) {
+        std::memcpy(&v, field.data() + at, sizeof v);
+        if (bad(v))
             return true;
     }
-    return false;
+    if (at == size)
+        return false;
+    // The bytes left: the field's last eight read again, or a shorter field's bytes padded
+    // with letters.
+    if (size >= 8) {
+        std::memcpy(&v, field.data() + size - 8, sizeof v);
+    } else {
+        v = ones * 'A';
+        std::memcpy(&v, field.data(), size_t(size));
+    }
+    return bad(v);
 }
 
 QString CleanKwikLogText(QByteArrayView field)

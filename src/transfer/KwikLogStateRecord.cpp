@@ -3,6 +3,7 @@
 #include "transfer/KwikLogFields.h"
 
 #include <cstring>
+#include <vector>
 
 namespace KwikLogStateRecord {
 
@@ -16,41 +17,65 @@ class Fields
 public:
     Fields(QByteArrayView record, const Context& context) : m_record(record), m_context(context) {}
 
-    QString text(int offset, int width) const { return CleanKwikLogText(slice(offset, width)); }
+    QString text(int offset, int width) const
+    {
+        return cached(m_context.texts, slice(offset, width), Reading::Plain, [](QByteArrayView raw) { return CleanKwikLogText(raw); });
+    }
+    QString upper(int offset, int width) const
+    {
+        return cached(m_context.texts, slice(offset, width), Reading::Upper,
+                      [](QByteArrayView raw) { return KwikLogUpper(CleanKwikLogText(raw)); });
+    }
     // A slot's call, or an empty text when the slot is empty. In the newer layouts a call that
     // begins with a zero byte marks an empty slot too.
     QString call(int offset, bool zeroByteIsEmpty) const
     {
-        const QByteArrayView raw = slice(offset, 6);
-        if (zeroByteIsEmpty && !raw.isEmpty() && raw.front() == '\0')
-            return QString();
-        return KwikLogUpper(CleanKwikLogText(raw));
+        return cached(m_context.texts, slice(offset, 6), zeroByteIsEmpty ? Reading::CallOrZero : Reading::Call, [zeroByteIsEmpty](QByteArrayView raw) {
+            if (zeroByteIsEmpty && !raw.isEmpty() && raw.front() == '\0')
+                return QString();
+            return KwikLogUpper(CleanKwikLogText(raw));
+        });
     }
     QString date(int offset, int width, int form) const
     {
-        const QByteArrayView raw = slice(offset, width);
-        const auto read = [&] { return ConvertKwikLogDate(CleanKwikLogText(raw), form, m_context.yearFix, m_context.runYear); };
-        if (raw.size() > qsizetype(sizeof(quint64)))
-            return read();
         // Everything the text read depends on is in its key.
-        quint64 bytes = 0;
-        if (!raw.isEmpty())
-            std::memcpy(&bytes, raw.data(), size_t(raw.size()));
-        const std::pair<quint64, qint64> key(bytes, qint64(raw.size()) | qint64(form) << 4 | qint64(m_context.yearFix) << 8
-                                                        | qint64(m_context.runYear) << 16);
-        auto it = m_context.dates.constFind(key);
-        if (it == m_context.dates.constEnd())
-            it = m_context.dates.insert(key, read());
-        return it.value();
+        const qint64 how = qint64(form) | qint64(m_context.yearFix) << 4 | qint64(m_context.runYear) << 8;
+        return cached(m_context.dates, slice(offset, width), how,
+                      [&](QByteArrayView raw) { return ConvertKwikLogDate(CleanKwikLogText(raw), form, m_context.yearFix, m_context.runYear); });
     }
-    bool yes(int offset) const { return text(offset, 1).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
+    // A one-byte flag: "Y" in either case. Its cleaned text is that byte or nothing.
+    bool yes(int offset) const
+    {
+        const QByteArrayView raw = slice(offset, 1);
+        return !raw.isEmpty() && (raw.front() == 'Y' || raw.front() == 'y');
+    }
 
 private:
+    // How a field's bytes are read, for the texts' cache.
+    enum Reading : qint64 { Plain, Upper, Call, CallOrZero };
+
     QByteArrayView slice(int offset, int width) const
     {
         if (offset >= m_record.size())
             return {};
         return m_record.sliced(offset, qMin<qsizetype>(width, m_record.size() - offset));
+    }
+
+    // The text read from a field of at most eight bytes, made once for each distinct field and
+    // way of reading it; a longer field is read every time.
+    template <typename Read>
+    static QString cached(QHash<std::pair<quint64, qint64>, QString>& texts, QByteArrayView raw, qint64 how, Read read)
+    {
+        if (raw.size() > qsizetype(sizeof(quint64)))
+            return read(raw);
+        quint64 bytes = 0;
+        if (!raw.isEmpty())
+            std::memcpy(&bytes, raw.data(), size_t(raw.size()));
+        const std::pair<quint64, qint64> key(bytes, qint64(raw.size()) | how << 4);
+        auto it = texts.constFind(key);
+        if (it == texts.constEnd())
+            it = texts.insert(key, read(raw));
+        return it.value();
     }
 
     QByteArrayView m_record;
@@ -134,7 +159,7 @@ void newerRows(const Fields& f, int layout, const Context& c, const QString& cou
         his(r);
         r.logTime = kMidnight;
         r.band = f.text(29, 2);
-        r.mode = KwikLogUpper(f.text(31, 3));
+        r.mode = f.upper(31, 3);
         mobile(r, f.yes(34));
         const QString card = f.text(36, 4);
         if (!card.isEmpty() && IsKwikLogNumber(card))
@@ -145,11 +170,19 @@ void newerRows(const Fields& f, int layout, const Context& c, const QString& cou
     if (layout == 40)
         return;
 
+    // The awards' texts, made once.
+    static const std::vector<QString> awards = [] {
+        std::vector<QString> texts;
+        for (const Slot& s : kSlots)
+            texts.push_back(QLatin1String(s.award));
+        return texts;
+    }();
+    static const QString teams[] = {QStringLiteral("Team 1"), QStringLiteral("Team 2")};
     for (const Slot& s : kSlots) {
         const int at = offsetIn(s, layout);
         if (at == 0)
             continue;
-        const QString award = QLatin1String(s.award);
+        const QString& award = awards[size_t(&s - kSlots)];
         switch (s.shape) {
         case Shape::Short:
             if (const QString call = f.call(at, true); !call.isEmpty()) {
@@ -163,7 +196,7 @@ void newerRows(const Fields& f, int layout, const Context& c, const QString& cou
             if (const QString call = f.call(at, true); !call.isEmpty()) {
                 KwikLogRow r = bookRow(award, call, f.date(at + 6, 8, 1));
                 his(r);
-                r.mode = KwikLogUpper(f.text(at + 14, 3));
+                r.mode = f.upper(at + 14, 3);
                 r.band = f.text(at + 17, 2);
                 out.append(std::move(r));
             }
@@ -171,13 +204,13 @@ void newerRows(const Fields& f, int layout, const Context& c, const QString& cou
         case Shape::Team: {
             const QString date = f.date(at + 6, 8, 1);
             const QString band = f.text(at + 20, 2);
-            const QString mode = KwikLogUpper(f.text(at + 22, 3));
+            const QString mode = f.upper(at + 22, 3);
             const bool mobileYes = f.yes(at + 25);
             const QString calls[] = {f.call(at, true), f.call(at + 14, true)};
             for (int i = 0; i < 2; ++i) {
                 if (calls[i].isEmpty())
                     continue;
-                KwikLogRow r = bookRow(QStringLiteral("Team %1").arg(i + 1), calls[i], date);
+                KwikLogRow r = bookRow(teams[i], calls[i], date);
                 his(r);
                 r.band = band;
                 r.mode = mode;
@@ -202,7 +235,7 @@ void newerRows(const Fields& f, int layout, const Context& c, const QString& cou
                     his(r);
                 }
                 r.band = f.text(at + 14, 2);
-                r.mode = KwikLogUpper(f.text(at + 16, 3));
+                r.mode = f.upper(at + 16, 3);
                 mobile(r, f.yes(at + 19));
                 if (s.rule == RowReading::TransmittedCounty)
                     r.youMobile = QStringLiteral("M");

@@ -22,6 +22,9 @@ struct Context {
     // The dates read so far, by their field's bytes and how they were read: the slots of a
     // state file repeat a few thousand dates. Filled as records are read.
     mutable QHash<std::pair<quint64, qint64>, QString> dates;
+    // The other short fields' texts (calls, bands, modes, card numbers) in the same way, by
+    // their bytes and how they were read.
+    mutable QHash<std::pair<quint64, qint64>, QString> texts;
 };
 
 // True for the five record sizes that are layouts.

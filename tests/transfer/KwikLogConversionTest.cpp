@@ -88,7 +88,8 @@ TEST_F(KwikLogConversionTest, QsoRecordsAsTheyAreStaged)
         {"big rig", [](Qso& q) { q.bigRig = "y"; }, "[Big Rig]", "1"},
         {"no big rig", [](Qso& q) { q.bigRig = "N"; }, "[Big Rig]", "0"},
         {"NUL outside the checked fields", [](Qso& q) { q.hisRst = QByteArray("5\0" "9", 3); }, "[His RST]", "5 9"},
-        {"file and flags", [](Qso&) {}, "[QSO File]|[QSO]|[Duplicate Record]|[Award]|[Card Number]", "a.qso|1|0|<null>|<null>"},
+        {"file and flags", [](Qso&) {}, "[QSO File]|[QSO]|[Duplicate Record]|[Award]|[Card Number]|[Confirmed]|[Special]",
+         "a.qso|1|0|<null>|<null>|0|<null>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,6 +284,28 @@ TEST_F(KwikLogConversionTest, EveryRecordOfSeveralFilesIsStagedAsItsRowGivesIt)
                                     "[Frequency], [Band], [Mode], [His RST], [My RST], [QSO File], [They Mobile], [You Mobile], "
                                     "[Card Number], [Award], [Special], [QSO], [Confirmed], [Big Rig]")),
               expected);
+}
+
+// A record whose field differs from the one before only late in it (a county's second word)
+// keeps its own text, and one that repeats it the same.
+TEST_F(KwikLogConversionTest, AFieldThatDiffersLateFromTheOneBeforeIsItsOwn)
+{
+    const QList<QByteArray> counties = {"PRINCE GEORGE'S", "PRINCE WILLIAM", "PRINCE WILLIAM", "ST. LOUIS", "ST. LOUIS CITY", "ST. LOUIS",
+                                        "MONTGOMERY",      "MONTGOMERX"};
+    QByteArray bytes;
+    QStringList expected;
+    for (const QByteArray& county : counties) {
+        Qso q;
+        q.hisCounty = county;
+        q.myCounty = county;
+        bytes += q.bytes();
+        const QString proper = KwikLogQsoRecord::columnText(KwikLogQsoRecord::Column::HisCounty, county, 2019);
+        expected << proper + QLatin1Char('|') + proper;
+    }
+    write(file(QStringLiteral("a.qso")), bytes);
+    ASSERT_EQ(convertQsos().outcome, KwikLogConversion::Done);
+    EXPECT_EQ(staged(QStringLiteral("[His County], [My County]")), expected);
+    EXPECT_EQ(expected.mid(0, 2), (QStringList{"Prince George's|Prince George's", "Prince William|Prince William"}));
 }
 
 // Step 05 marks the same rows whether it follows the Step 04 of its own conversion or reads a
@@ -577,6 +600,59 @@ TEST_F(KwikLogConversionTest, BookRowsFollowTheLastQsoRow)
     EXPECT_EQ(staged(QStringLiteral("min([Record ID]), max([Record ID]), count(*)"), QStringLiteral("[QSO] = 0")),
               QStringList{"251|260|10"});
     EXPECT_EQ(conversion.recordId(), 260);
+}
+
+// The book rows count on from the largest Record ID of the table as it is when Step 06 begins,
+// whatever wrote to it after the steps before, from this connection or another.
+TEST_F(KwikLogConversionTest, BookRowsFollowTheLargestRecordIdOfTheTableAsItIsNow)
+{
+    QByteArray qsos;
+    for (int i = 0; i < 30; ++i)
+        qsos += Qso().bytes();
+    write(file(QStringLiteral("a.qso")), qsos);
+    QByteArray record = newerRecord(40, "HARRIS");
+    putMain(record, "N3GHI");
+    write(file(QStringLiteral("TX")), record + record);
+    write(file(QStringLiteral("ak")), QByteArray(160, ' '));
+    const QString addRow = QStringLiteral("INSERT INTO [Temp - QSOs] ([Record ID], [Call], [QSO]) VALUES (900, 'K1XX', 1)");
+    // When the table is written: after Step 04 with no Step 05, after Step 04 with Step 05 then
+    // run, or after Step 05.
+    enum When { AfterStep04, BeforeStep05, AfterStep05 };
+    struct Case {
+        const char* name;
+        When when;
+        std::function<void()> write;
+        const char* expected; // the book rows' first and last Record ID, and the rows of the table
+    } cases[] = {
+        {"as Step 04 left it", AfterStep04, [] {}, "31|32|32"},
+        {"as Step 05 left it", AfterStep05, [] {}, "31|32|32"},
+        {"a row added after Step 04", AfterStep04, [&] { db().exec(addRow); }, "901|902|33"},
+        {"a row added before Step 05", BeforeStep05, [&] { db().exec(addRow); }, "901|902|33"},
+        {"a row added after Step 05", AfterStep05, [&] { db().exec(addRow); }, "901|902|33"},
+        {"the last rows deleted after Step 05", AfterStep05, [&] { db().exec(QStringLiteral("DELETE FROM [Temp - QSOs] WHERE [Record ID] > 20")); },
+         "21|22|22"},
+        {"a row added by another connection", AfterStep05,
+         [&] {
+             SqliteDatabase other(db().path(), SqliteDatabase::Mode::ReadWrite);
+             other.exec(addRow);
+         },
+         "901|902|33"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KwikLogConversion conversion(session(), progress, folder);
+        ASSERT_EQ(conversion.ConvertQSOFiles().outcome, KwikLogConversion::Done);
+        if (c.when != AfterStep05)
+            c.write();
+        if (c.when != AfterStep04)
+            ASSERT_EQ(conversion.FindDuplicateQSORecords().outcome, KwikLogConversion::Done);
+        if (c.when == AfterStep05)
+            c.write();
+        ASSERT_EQ(conversion.ConvertStateFiles({"TX"}).outcome, KwikLogConversion::Done);
+        EXPECT_EQ(staged(QStringLiteral("min([Record ID]), max([Record ID]), (SELECT count(*) FROM [Temp - QSOs])"), QStringLiteral("[QSO] = 0")),
+                  QStringList{QString::fromUtf8(c.expected)});
+        EXPECT_EQ(conversion.recordId(), QString::fromUtf8(c.expected).section(QLatin1Char('|'), 1, 1).toLongLong());
+    }
 }
 
 TEST_F(KwikLogConversionTest, AnEmptyOrMissingStateFileIsNamedAndTheOthersAreConverted)

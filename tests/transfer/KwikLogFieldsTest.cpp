@@ -118,6 +118,25 @@ TEST(KwikLogFields, BytesAreCheckedAndCleanedOneByOne)
     }
 }
 
+// Every byte value at every place of fields of every width a record has and more: a NUL, an
+// underscore or a byte above "z" is bad wherever it stands, and nothing else is.
+TEST(KwikLogFields, EveryByteIsCheckedWhereverItStands)
+{
+    for (int width = 1; width <= 17; ++width) {
+        for (int at = 0; at < width; ++at) {
+            for (int b = 0; b < 256; ++b) {
+                QByteArray field(width, 'z');
+                field[at] = char(b);
+                const bool bad = b == 0 || b == '_' || b > 'z';
+                ASSERT_EQ(HasBadCharacter(field), bad) << "width " << width << ", place " << at << ", byte " << b;
+                // Beside a bad byte at the other end, the field is bad all the same.
+                field[width - 1 - at] = '_';
+                ASSERT_TRUE(HasBadCharacter(field)) << "width " << width << ", place " << at << ", byte " << b;
+            }
+        }
+    }
+}
+
 TEST(KwikLogFields, CountiesInProperCase)
 {
     struct Case {
