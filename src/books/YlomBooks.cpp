@@ -92,15 +92,30 @@ namespace {
 // county and the date (a stored date that holds the day begins with it, so the texts from the day
 // up to the next hold its QSOs); a text among them that stands for no day (or for another) pairs
 // with none. ?1 the county, ?2 the day, ?3 the next day, ?4 when given the one QSO ID asked.
+const QString& countyDayQsos()
+{
+    static const QString text = QStringLiteral("FROM [QSO - Master] AS q WHERE q.[County ID] = ?1 AND q.[Date] >= ?2 AND q.[Date] < ?3 AND %1 = ?2 "
+                                               "AND upper(trim(q.[Operation - His])) = 'M'")
+                                    .arg(clsQSO::DaySql());
+    return text;
+}
+
+// Whether a QSO's station is a YL.
+const QString IsYl = QStringLiteral("EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID])");
+
 const QString& countyDaySql(bool oneQso)
 {
-    static const QString base = QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID]), "
-                                               "%1, %2 FROM [QSO - Master] AS q "
-                                               "WHERE q.[County ID] = ?1 AND q.[Date] >= ?2 AND q.[Date] < ?3 AND %3 = ?2 "
-                                               "AND upper(trim(q.[Operation - His])) = 'M'")
-                                    .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]")), clsQSO::DaySql());
+    static const QString base = QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], %1, %2, %3 %4")
+                                    .arg(IsYl, QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]")), countyDayQsos());
     static const QString one = base + QStringLiteral(" AND q.[QSO ID] = ?4");
     return oneQso ? one : base;
+}
+
+// Whether one of the day's QSOs is with a YL, the same ?1 to ?3.
+const QString& countyDayYlSql()
+{
+    static const QString text = QStringLiteral("SELECT EXISTS (SELECT 1 %1 AND %2)").arg(countyDayQsos(), IsYl);
+    return text;
 }
 
 } // namespace
@@ -141,6 +156,15 @@ const QList<CountyMobiles::Row>& CountyMobiles::day(const QDate& date)
     // Only a day of the calendar's four-digit years is a stored day.
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
         return rows;
+    // A pair has a YL: a day without one among its QSOs pairs none, and its rows are not read.
+    SqliteStatement yl = m_log->prepare(countyDayYlSql());
+    yl.bindInteger(1, m_county);
+    yl.bindText(2, date.toString(Qt::ISODate));
+    yl.bindText(3, date.addDays(1).toString(Qt::ISODate));
+    if (!yl.step() || yl.integer(0) == 0) {
+        m_withoutYl.insert(date);
+        return rows;
+    }
     read(date, std::nullopt, rows);
     return rows;
 }
@@ -151,7 +175,18 @@ void CountyMobiles::Stored(qint64 qsoId, const QDate& date)
     const auto known = m_days.find(date);
     if (known == m_days.end() || !date.isValid() || date.year() < 1 || date.year() > 9999)
         return;
-    read(date, qsoId, *known);
+    if (!m_withoutYl.contains(date)) {
+        read(date, qsoId, *known);
+        return;
+    }
+    // A day without a YL stays so until a QSO with a YL joins it; it is then read whole when
+    // next asked.
+    QList<Row> stored;
+    read(date, qsoId, stored);
+    if (std::any_of(stored.cbegin(), stored.cend(), [](const Row& row) { return row.logged.yl; })) {
+        m_withoutYl.remove(date);
+        m_days.erase(known);
+    }
 }
 
 std::optional<Pair> CountyMobiles::FindPair(const QDate& date, const QString& band, const QString& mode, qint64 postedQso)

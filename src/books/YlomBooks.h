@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -89,6 +90,8 @@ private:
     SqliteDatabase* m_log;
     qint64 m_county;
     QHash<QDate, QList<Row>> m_days;
+    // The days read that have no QSO with a YL: their rows are left unread.
+    QSet<QDate> m_withoutYl;
 };
 
 // The same, reading the county's QSOs for the one question.

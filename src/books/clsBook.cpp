@@ -2278,6 +2278,25 @@ QString placeholders(qsizetype n)
     return m.join(QStringLiteral(", "));
 }
 
+// A saved row goes back only into a book table of the log, with a value for each column named.
+void checkSavedRow(SqliteDatabase& log, const QsoBookPosting::SavedRow& row)
+{
+    if (!BookCatalogue::find(row.table) || !LogTableCache::exists(log, row.table) || row.columns.size() != row.values.size()
+        || row.columns.isEmpty())
+        throw std::runtime_error(QStringLiteral("A saved row of '%1' cannot be put back").arg(row.table).toStdString());
+}
+
+void insertSavedRow(SqliteDatabase& log, const QsoBookPosting::SavedRow& row)
+{
+    checkSavedRow(log, row);
+    QStringList quoted;
+    for (const QString& c : row.columns)
+        quoted << SchemaNames::QuoteColumnName(c);
+    log.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(SchemaNames::QuoteTableName(row.table), quoted.join(QStringLiteral(", ")), placeholders(row.columns.size())),
+             row.values);
+}
+
 } // namespace
 
 QList<QsoBookPosting::SavedRow> clsBook::RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds)
@@ -2335,20 +2354,50 @@ void clsBook::PutBackRows(const QList<qint64>& counties, const QList<qint64>& ca
                   values);
         forgetRunCounties(b.table);
     }
-    for (const SavedRow& row : rows) {
-        if (!BookCatalogue::find(row.table) || !LogTableCache::exists(db(), row.table) || row.columns.size() != row.values.size())
-            throw std::runtime_error(QStringLiteral("A saved row of '%1' cannot be put back").arg(row.table).toStdString());
-        QStringList quoted;
-        for (const QString& c : row.columns)
-            quoted << SchemaNames::QuoteColumnName(c);
-        db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(SchemaNames::QuoteTableName(row.table), quoted.join(QStringLiteral(", ")), placeholders(row.columns.size())),
-                  row.values);
-    }
+    for (const SavedRow& row : rows)
+        insertSavedRow(db(), row);
     for (const BookCatalogue::Book& b : BookCatalogue::all()) {
         if (b.traits().needs.query == BookCatalogue::NeedQuery::OpenFlag && !callIds.isEmpty())
             UpdatePolarisGeminiOpen(b.name);
     }
+    tx.commit();
+    needsChanged();
+}
+
+std::optional<QSet<QString>> clsBook::BookTables()
+{
+    static const QSet<QString> tables = [] {
+        QSet<QString> lower;
+        for (const BookCatalogue::Book& b : BookCatalogue::all())
+            lower.insert(b.table.toLower());
+        return lower;
+    }();
+    return tables;
+}
+
+void clsBook::PutBackChangedRows(const QList<SavedRow>& before, const QList<SavedRow>& after)
+{
+    BusyScope busy(m_posting);
+    Transaction tx(db());
+    QSet<QString> tables;
+    // What the posting left goes first, so a row it changed is not met twice. Of rows alike in
+    // every value, any one will do.
+    for (const SavedRow& row : after) {
+        checkSavedRow(db(), row);
+        QStringList matches;
+        for (const QString& c : row.columns)
+            matches << SchemaNames::QuoteColumnName(c) + QStringLiteral(" IS ? COLLATE BINARY");
+        const QString table = SchemaNames::QuoteTableName(row.table);
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(table, matches.join(QStringLiteral(" AND "))),
+                  row.values);
+        tables.insert(row.table);
+    }
+    for (const SavedRow& row : before) {
+        insertSavedRow(db(), row);
+        tables.insert(row.table);
+    }
+    for (const QString& table : std::as_const(tables))
+        forgetRunCounties(table);
     tx.commit();
     needsChanged();
 }

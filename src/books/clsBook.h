@@ -147,6 +147,8 @@ public:
     QHash<qint64, Entries> EntriesOfEach(const QList<qint64>& qsoIds, int fields = AnyField) override;
     QList<SavedRow> RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds) override;
     void PutBackRows(const QList<qint64>& counties, const QList<qint64>& callIds, const QList<SavedRow>& rows) override;
+    std::optional<QSet<QString>> BookTables() override;
+    void PutBackChangedRows(const QList<SavedRow>& before, const QList<SavedRow>& after) override;
     void RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress) override;
     void RepostDeleted(const ChangedQso& removed, ProgressReporter* progress) override;
     void ReloadOwnAwards() override;

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteRowChanges.h"
 #include "platform/Transaction.h"
 
 #include <QDir>
@@ -173,9 +174,15 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
         for (run.entryIndex = 0; run.entryIndex < entries.size(); ++run.entryIndex)
             addUnknownCalls(entries.at(run.entryIndex), run);
 
-        // The team mate's book rows his QSOs can change, as they are before them: should a crash
-        // leave his side alone committed, the next sign-in puts exactly these back.
-        if (forTeamMate) {
+        // The team mate's book rows his QSOs change, as they are before them: should a crash
+        // leave his side alone committed, the next sign-in puts exactly these back. Where the
+        // books name their tables, the rows his passes change there are kept as they are
+        // written; else every row his QSOs' counties and stations hold is read first.
+        std::optional<SqliteRowChanges> hisBookRows;
+        const std::optional<QSet<QString>> bookTables = forTeamMate ? books.BookTables() : std::nullopt;
+        if (bookTables && SqliteRowChanges::available()) {
+            hisBookRows.emplace(m_session.logDb(mateCall), [&bookTables](const QString& table) { return bookTables->contains(table.toLower()); });
+        } else if (forTeamMate) {
             for (qsizetype i = 0; i < entries.size(); ++i) {
                 const Entry& entry = entries.at(i);
                 if (!entry.forTeamMate)
@@ -225,6 +232,19 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
         // The team mate's log first: its reads keep the shared database locked until it ends,
         // and the user's commit, which writes the directory there, waits for that.
         run.checkpoint = QStringLiteral("PostToLog - Commit");
+        if (hisBookRows) {
+            // Any row written past the watch would be missing from a take-back.
+            if (!hisBookRows->complete())
+                throw std::runtime_error("The book rows this posting changed in the log of the team mate could not all be kept");
+            for (const SqliteRowChanges::Change& change : hisBookRows->changes()) {
+                if (change.before)
+                    run.record.bookRowsBefore << QsoBookPosting::SavedRow{change.table, change.columns, change.beforeValues};
+                if (change.after)
+                    run.record.bookRowsAfter << QsoBookPosting::SavedRow{change.table, change.columns, change.afterValues};
+            }
+            run.record.changesSaved = true;
+            hisBookRows.reset();
+        }
         if (mates && !run.mateQsos.isEmpty()) {
             // His QSOs are listed in his log, and my side marked in mine, so that a crash
             // between the two commits is put right at the next sign-in either way.

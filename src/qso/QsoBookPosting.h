@@ -68,6 +68,12 @@ public:
     virtual QList<SavedRow> RowsOf(const QList<qint64>& /*counties*/, const QList<qint64>& /*callIds*/) { return {}; }
     // Puts the rows RowsOf gave back in place of whatever the same counties and stations hold now.
     virtual void PutBackRows(const QList<qint64>& /*counties*/, const QList<qint64>& /*callIds*/, const QList<SavedRow>& /*rows*/) {}
+    // The tables RowsOf reads (in lower case), where the engine tells them: a posting whose
+    // writes there are watched need save only the rows it changes. None: RowsOf alone.
+    virtual std::optional<QSet<QString>> BookTables() { return std::nullopt; }
+    // Takes back the changes of the current call's books: each row of after (as a posting left
+    // it) taken out, one row holding exactly its values, then each row of before put back.
+    virtual void PutBackChangedRows(const QList<SavedRow>& /*before*/, const QList<SavedRow>& /*after*/) {}
 
     // A QSO changed on the log screen, as it was and as it is now (its row already stored).
     struct QsoState

@@ -185,6 +185,24 @@ QString keysAndRowsText(const QList<qint64>& counties, const QList<qint64>& stat
     return out;
 }
 
+QString changesText(const QList<QsoBookPosting::SavedRow>& before, const QList<QsoBookPosting::SavedRow>& after,
+                    const QList<QsoBookPosting::SavedRow>& rows)
+{
+    QString out = keysAndRowsText({}, {}, rows);
+    out.chop(1);
+    out.reserve(out.size() + 32 + (before.size() + after.size()) * 256);
+    for (const auto& [name, list] : {qMakePair(QLatin1String(",\"before\":["), &before), qMakePair(QLatin1String("],\"after\":["), &after)}) {
+        out += name;
+        for (qsizetype i = 0; i < list->size(); ++i) {
+            if (i > 0)
+                out += QLatin1Char(',');
+            appendRow(out, list->at(i), true);
+        }
+    }
+    out += QLatin1String("]}");
+    return out;
+}
+
 Saved read(const QList<QPair<QString, QString>>& rows)
 {
     Saved saved;
@@ -199,13 +217,19 @@ Saved read(const QList<QPair<QString, QString>>& rows)
             saved.counties = idList(o.value(QStringLiteral("counties")).toArray());
             saved.stations = idList(o.value(QStringLiteral("stations")).toArray());
             // The rows written with the keys, each naming its table.
-            for (const QJsonValue& r : o.value(QStringLiteral("rows")).toArray()) {
-                const QJsonObject ro = r.toObject();
-                const QString rowTable = ro.value(QStringLiteral("table")).toString();
-                if (!r.isObject() || rowTable.isEmpty())
-                    damaged();
-                saved.rows << rowOf(rowTable, ro);
-            }
+            const auto rowsIn = [&](const QString& name, QList<QsoBookPosting::SavedRow>& into) {
+                for (const QJsonValue& r : o.value(name).toArray()) {
+                    const QJsonObject ro = r.toObject();
+                    const QString rowTable = ro.value(QStringLiteral("table")).toString();
+                    if (!r.isObject() || rowTable.isEmpty())
+                        damaged();
+                    into << rowOf(rowTable, ro);
+                }
+            };
+            rowsIn(QStringLiteral("rows"), saved.rows);
+            saved.changes = o.contains(QStringLiteral("before")) || o.contains(QStringLiteral("after"));
+            rowsIn(QStringLiteral("before"), saved.before);
+            rowsIn(QStringLiteral("after"), saved.after);
             continue;
         }
         saved.rows << rowOf(table, o);

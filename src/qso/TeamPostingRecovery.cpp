@@ -82,7 +82,8 @@ void writeBookRows(SqliteDatabase& log, const TeamPostingRecovery::Posting& post
     // pages whole, where a row each had every page of them journalled and written again.
     log.exec(QStringLiteral("INSERT INTO %1 ([Token], [Book Table], [Row]) VALUES (?, ?, ?)").arg(BookRowsTable),
              {posting.token, QString(),
-              TeamPostingBookRows::keysAndRowsText(posting.bookCounties, posting.bookStations, posting.bookRows, posting.qsoRows)});
+              posting.changesSaved ? TeamPostingBookRows::changesText(posting.bookRowsBefore, posting.bookRowsAfter, posting.qsoRows)
+                                   : TeamPostingBookRows::keysAndRowsText(posting.bookCounties, posting.bookStations, posting.bookRows, posting.qsoRows)});
 }
 
 TeamPostingBookRows::Saved readBookRows(SqliteDatabase& log, const QString& token)
@@ -197,7 +198,7 @@ void TeamPostingRecovery::WritePending(SqliteDatabase& mateLog, const Posting& p
         insertRow(mateLog, posting, qsoId, countyId);
     for (qint64 qsoId : posting.changedQsos)
         insertRow(mateLog, posting, -qsoId, 0);
-    if (posting.booksSaved || !posting.qsoRows.isEmpty())
+    if (posting.keepsRows())
         writeBookRows(mateLog, posting);
 }
 
@@ -259,7 +260,7 @@ void TeamPostingRecovery::ClearWritten(SqliteDatabase& mateLog, SqliteDatabase& 
             SyncFolderOf(posterLog);
     };
     try {
-        if (clearTables(mateLog, posting.token, true, posting.booksSaved || !posting.qsoRows.isEmpty(), !sharedFolder) > 0 && sharedFolder)
+        if (clearTables(mateLog, posting.token, true, posting.keepsRows(), !sharedFolder) > 0 && sharedFolder)
             mineSynced = true;
         if (clearTables(posterLog, posting.token, true, false) > 0)
             mineSynced = true;
@@ -288,9 +289,15 @@ void TeamPostingRecovery::Undo(const QString& token, const QList<QPair<qint64, q
     SqliteDatabase& log = m_session.logDb();
     Transaction tx(log);
     TeamPostingBookRows::Saved saved = readBookRows(log, token);
+    // The rows the posting changed are given back while they are still as it left them; its
+    // QSOs then leave the books alone.
+    if (saved.changes)
+        books.PutBackChangedRows(saved.before, saved.after);
     // Newest first, so each county's repost meets the log as it was before that QSO.
     clsQSO remover;
-    const clsQSO::BookRows rows = saved.found ? clsQSO::BookRows::LeftToCaller : clsQSO::BookRows::MadeAgain;
+    const clsQSO::BookRows rows = saved.changes ? clsQSO::BookRows::PutBackAlready
+                                  : saved.found ? clsQSO::BookRows::LeftToCaller
+                                                : clsQSO::BookRows::MadeAgain;
     for (auto it = qsos.crbegin(); it != qsos.crend(); ++it)
         remover.Delete(m_session, QString::number(it->first), it->second, nullptr, rows);
     // QSOs the posting changed get their rows back as they were.
@@ -300,9 +307,8 @@ void TeamPostingRecovery::Undo(const QString& token, const QList<QPair<qint64, q
             qsoRows.prepend(saved.rows.takeAt(i));
     }
     putBackQsoRows(log, changedOf(log, token), qsoRows);
-    if (saved.found) {
+    if (saved.found && !saved.changes)
         books.PutBackRows(saved.counties, saved.stations, saved.rows);
-    }
     if (hasTable(log))
         log.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] = ?").arg(Table), {token});
     if (hasBookRows(log))

@@ -37,11 +37,20 @@ public:
         QList<qint64> bookStations;
         QList<QsoBookPosting::SavedRow> bookRows;
         bool booksSaved = false;
+        // Or only the rows the posting changed in his books (changesSaved): as they were before
+        // it (a row it added has none) and as it left them (a row it took away has none). A
+        // take-back takes out the second and puts back the first.
+        QList<QsoBookPosting::SavedRow> bookRowsBefore;
+        QList<QsoBookPosting::SavedRow> bookRowsAfter;
+        bool changesSaved = false;
         // QSOs his log held already that the posting changes (a fix of the import problems made
         // for him too), and their rows in the log and its problem list as they were before it:
         // a take-back puts exactly these back.
         QList<qint64> changedQsos;
         QList<QsoBookPosting::SavedRow> qsoRows;
+
+        // Whether the posting keeps rows beside its pending rows.
+        bool keepsRows() const { return booksSaved || changesSaved || !qsoRows.isEmpty(); }
     };
 
     // What one Recover found and did.

@@ -622,7 +622,7 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
         } else {
             books.RepostDeleted(removed, nullptr);
         }
-    } else {
+    } else if (rows == BookRows::LeftToCaller) {
         books.DeleteEntry(qsoId, countyId, progress);
     }
     tx.commit();

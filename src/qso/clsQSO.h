@@ -192,8 +192,10 @@ public:
     // Removes the QSO (key: its ID as text) with every row keyed by its ID and takes it out of
     // the books: the rows it held, and those of its counties and station from its moment on, are
     // made as posting the log without it gives them; or, with LeftToCaller, it only leaves the
-    // books and the caller puts saved rows back. A key that is not in the log changes nothing.
-    enum class BookRows { MadeAgain, LeftToCaller };
+    // books and the caller puts saved rows back; or, with PutBackAlready, the caller has given the
+    // books their rows back as they were before the QSO, and they stay exactly so. A key that is
+    // not in the log changes nothing.
+    enum class BookRows { MadeAgain, LeftToCaller, PutBackAlready };
     void Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress, BookRows rows = BookRows::MadeAgain);
     // Removes every row outside the books that is keyed by the QSO's ID (its marks, problems,
     // contest data, cards, pending team posting), so a QSO later given the same ID inherits none.

@@ -49,6 +49,13 @@ public:
     {
         m_books.PutBackRows(counties, callIds, rows);
     }
+    std::optional<QSet<QString>> BookTables() override { return m_books.BookTables(); }
+    void PutBackChangedRows(const QList<SavedRow>& before, const QList<SavedRow>& after) override
+    {
+        if (failDelete)
+            throw std::runtime_error("no room to delete");
+        m_books.PutBackChangedRows(before, after);
+    }
     void StartRun() override { m_books.StartRun(); }
     void setCreditTrace(CreditTrace trace) override { m_books.setCreditTrace(std::move(trace)); }
     void RunRolledBack() override

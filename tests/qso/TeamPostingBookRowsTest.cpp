@@ -131,11 +131,58 @@ TEST(SavedRowsWithKeysTest, ComeBackInOrderWithTheirTables)
     EXPECT_TRUE(none.rows.isEmpty());
 }
 
+// A posting that saved only the book rows it changed keeps them as they were and as it left
+// them, each with its table, beside the QSOs' rows; it names no counties or stations.
+TEST(SavedRowsWithKeysTest, ChangedRowsComeBackBeforeAndAfterWithTheirTables)
+{
+    const QString odd = QStringLiteral("O\"Brien \\ ") + Pair + LoneHigh;
+    const QList<SavedRow> before{
+        {QStringLiteral("Book - 20 Meters"), {QStringLiteral("County ID"), QStringLiteral("QSO ID")}, {QVariant(qint64(1204)), QVariant(qint64(77))}}};
+    const QList<SavedRow> after{
+        {QStringLiteral("Book - 20 Meters"), {QStringLiteral("County ID"), QStringLiteral("QSO ID")}, {QVariant(qint64(1204)), QVariant(qint64(78))}},
+        {QStringLiteral("Book - YL/OM"), {QStringLiteral("County ID"), odd, QStringLiteral("None")}, {QVariant(qint64(1205)), QVariant(odd), QVariant()}}};
+    const QList<SavedRow> qsos{{QStringLiteral("QSO - Master"), {QStringLiteral("QSO ID"), QStringLiteral("Real")}, {QVariant(qint64(78)), QVariant(2.5)}}};
+    const QString text = TeamPostingBookRows::changesText(before, after, qsos);
+
+    QJsonParseError error{};
+    const QJsonObject o = QJsonDocument::fromJson(text.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+    EXPECT_TRUE(o.value(QStringLiteral("counties")).toArray().isEmpty());
+    EXPECT_TRUE(o.value(QStringLiteral("stations")).toArray().isEmpty());
+
+    const TeamPostingBookRows::Saved saved = TeamPostingBookRows::read({{QString(), text}});
+    EXPECT_TRUE(saved.found);
+    EXPECT_TRUE(saved.changes);
+    EXPECT_TRUE(saved.counties.isEmpty());
+    EXPECT_TRUE(saved.stations.isEmpty());
+    const auto same = [](const QList<SavedRow>& got, const QList<SavedRow>& expected) {
+        ASSERT_EQ(got.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(got.at(i).table, expected.at(i).table) << i;
+            EXPECT_EQ(got.at(i).columns, expected.at(i).columns) << i;
+            EXPECT_EQ(TeamPostingBookRows::rowText(got.at(i)), TeamPostingBookRows::rowText(expected.at(i))) << i;
+        }
+    };
+    same(saved.rows, qsos);
+    same(saved.before, before);
+    same(saved.after, after);
+    EXPECT_TRUE(saved.after.at(1).values.at(2).isNull());
+
+    // Nothing changed is still a record of changes.
+    const TeamPostingBookRows::Saved none = TeamPostingBookRows::read({{QString(), TeamPostingBookRows::changesText({}, {}, {})}});
+    EXPECT_TRUE(none.changes);
+    EXPECT_TRUE(none.before.isEmpty() && none.after.isEmpty() && none.rows.isEmpty());
+    // A record of the whole rows of counties is none.
+    EXPECT_FALSE(TeamPostingBookRows::read({{QString(), TeamPostingBookRows::keysAndRowsText({1204}, {}, before)}}).changes);
+}
+
 TEST(SavedRowsWithKeysTest, ARowWithoutItsTableIsDamaged)
 {
     for (const char* rows : {R"([{"columns":["County ID"],"values":["i1"]}])", R"([{"table":"","columns":[],"values":[]}])", R"(["Book - 20 Meters"])"}) {
-        const QString text = QStringLiteral(R"({"counties":["1"],"stations":[],"rows":%1})").arg(QString::fromUtf8(rows));
-        EXPECT_THROW(TeamPostingBookRows::read({{QString(), text}}), std::runtime_error) << rows;
+        for (const char* list : {"rows", "before", "after"}) {
+            const QString text = QStringLiteral(R"({"counties":["1"],"stations":[],"%1":%2})").arg(QLatin1String(list), QString::fromUtf8(rows));
+            EXPECT_THROW(TeamPostingBookRows::read({{QString(), text}}), std::runtime_error) << list << " " << rows;
+        }
     }
 }
 

@@ -5,9 +5,11 @@
 #include "logging/FixedPostingFixture.h"
 #include "books/BookLists.h"
 #include "books/NthTimeWindows.h"
+#include "qso/TeamPostingBookRows.h"
 #include "qso/TeamPostingRecovery.h"
 #include "runs/ImportProblemFixes.h"
 #include "runs/ImportProblems.h"
+#include "platform/SqliteKeyWatch.h"
 #include "platform/SqliteStatement.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupHooks.h"
@@ -229,6 +231,86 @@ TEST_P(CutShortPostingTest, TakingItBackGivesHisBookRowsBackAsTheyWere)
     EXPECT_EQ(differing(contents(matePath()), hisBefore), QStringList());
     EXPECT_EQ(count(mateLog(), QStringLiteral("Book -  20 Meters")), 0);
     EXPECT_EQ(count(mateLog(), QLatin1String(TeamPostingRecovery::BookRowsTableName)), 0);
+}
+
+// The rows his records keep for a take-back are exactly those the posting changed in his
+// books: every row it took away or changed, as it was, and every row it added or changed, as it
+// left it; no other.
+TEST_F(TeamPostingRecoveryTest, HisRecordsKeepEveryBookRowThePostingChangedAndNoOther)
+{
+    ASSERT_NO_FATAL_FAILURE(giveLaterHistory());
+    const auto hisBefore = contents(matePath());
+    ASSERT_NO_FATAL_FAILURE(postCutShort());
+    const auto hisAfter = contents(matePath());
+
+    const std::optional<QSet<QString>> bookTables = clsBook::of(session()).BookTables();
+    ASSERT_TRUE(bookTables.has_value());
+    // Each book table's rows gone and come, as the lines contents() gives.
+    QMap<QString, QStringList> gone;
+    QMap<QString, QStringList> come;
+    for (const QString& table : hisAfter.keys() + hisBefore.keys()) {
+        if (!bookTables->contains(table.toLower()) || gone.contains(table))
+            continue;
+        QStringList was = hisBefore.value(table);
+        QStringList is = hisAfter.value(table);
+        for (const QString& row : hisAfter.value(table))
+            was.removeOne(row);
+        for (const QString& row : hisBefore.value(table))
+            is.removeOne(row);
+        gone.insert(table, was);
+        come.insert(table, is);
+    }
+    ASSERT_FALSE(come.value(QStringLiteral("Book -  20 Meters")).isEmpty());
+    ASSERT_FALSE(gone.value(QStringLiteral("Book -  20 Meters")).isEmpty()) << "the posting takes credits from his later QSOs";
+
+    const TeamPostingBookRows::Saved saved = TeamPostingBookRows::read(
+        {{QString(), mateLog().scalar(QStringLiteral("SELECT [Row] FROM [Team Posting - Book Rows] WHERE [Book Table] = ''")).toString()}});
+    ASSERT_TRUE(saved.changes);
+    const auto lines = [&](const QList<QsoBookPosting::SavedRow>& rows) {
+        QMap<QString, QStringList> byTable;
+        for (const QString& name : gone.keys())
+            byTable.insert(name, {});
+        for (const QsoBookPosting::SavedRow& row : rows) {
+            // The columns in the table's own order, as contents() reads them.
+            EXPECT_EQ(row.columns, mateLog().columnNames(row.table)) << row.table.toStdString();
+            QStringList values;
+            for (const QVariant& v : row.values)
+                values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            byTable[row.table] << values.join(QLatin1Char('|'));
+        }
+        for (QStringList& rowsOfTable : byTable)
+            rowsOfTable.sort();
+        return byTable;
+    };
+    for (QStringList& rows : gone)
+        rows.sort();
+    for (QStringList& rows : come)
+        rows.sort();
+    EXPECT_EQ(lines(saved.before), gone);
+    EXPECT_EQ(lines(saved.after), come);
+}
+
+// A write to his log that the watch of his book rows did not see (another watch took the log's
+// hook for a while) would leave a row out of a take-back: nothing of the contact is stored.
+TEST_F(TeamPostingRecoveryTest, APostingWhoseBookRowsEscapedTheWatchStoresNothing)
+{
+    const auto mineBefore = contents(myPath());
+    const auto hisBefore = contents(matePath());
+    std::optional<SqliteKeyWatch> other;
+    FixedEntryPosting::RunOptions options;
+    options.stored = [&](const clsQSO&, bool userPass) {
+        if (!userPass && !other)
+            other.emplace(mateLog(), QHash<QByteArray, int>{});
+    };
+    t.prompt().expectTell(QStringLiteral("could not all be kept"));
+    const FixedEntryPosting::Result result = FixedEntryPosting(session(), nullptr).PostEntries({fullEntry(true, true)}, options);
+    other.reset();
+    t.prompt().verify();
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.storedMine, 0);
+    EXPECT_EQ(result.storedTeamMate, 0);
+    EXPECT_EQ(differing(contents(matePath()), hisBefore), QStringList());
+    EXPECT_EQ(differing(contents(myPath()), mineBefore), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(NextSignIn, CutShortPostingTest,
