@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -632,6 +633,12 @@ void MasterUpdateContext::keep(const QString& table)
 {
     if (!m_kept.contains(table, Qt::CaseInsensitive))
         m_kept << table;
+}
+
+bool MasterUpdateContext::watchedTable(const QString& table)
+{
+    return std::any_of(std::begin(WatchedTables), std::end(WatchedTables),
+                       [&](const WatchedTable& t) { return table.trimmed().compare(QLatin1String(t.table), Qt::CaseInsensitive) == 0; });
 }
 
 void MasterUpdateContext::startWatch()

@@ -112,6 +112,8 @@ public:
     // his connection once the transaction committed.
     void startWatch();
     bool noteChangedQsos();
+    // Whether the shared table is one whose rows the watch reads (a station's marks or awards).
+    static bool watchedTable(const QString& table);
 
     // Told between two units of the run, when no transaction is open: a unit is one table's
     // transaction with the team mate's books that follow it (at most two commits), the tables
