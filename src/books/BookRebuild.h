@@ -108,6 +108,21 @@ public:
     // holder and those QSOs (and the QSOs of its window's first and last days); a county held by
     // one of those QSOs, whose card may have gone back, is ranked whole.
     void RankCountiesByCardsOf(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<qint64>& qsoIds);
+    // A row of such a book as it stood: its county and its QSO ID as stored (0 for a holder named
+    // other than by a whole number).
+    struct HeldRow
+    {
+        qint64 county = 0;
+        qint64 qsoId = 0;
+    };
+    // The same after the worked stations of the QSOs alone changed (their cards, days and
+    // counties as they were), the rest of the log as it was when the books last held what
+    // Recalculate makes; heldBefore gives each book's rows at the counties as they stood then.
+    // A county's row then goes to the best of that holder and those QSOs (and the QSOs of its
+    // window's first and last days); a county held by one of those QSOs, which may have lost its
+    // place, or by none, is ranked whole.
+    void RankCountiesByCardsAfterStationChanges(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days,
+                                                const QHash<const BookCatalogue::Book*, QList<HeldRow>>& heldBefore, const QSet<qint64>& qsoIds);
     // Whether the book gives a county to a QSO on a card before an earlier QSO.
     static bool RanksByCards(const BookCatalogue::Book& book);
 
@@ -273,10 +288,11 @@ private:
     {
     };
     void rankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days, qint64 newFrom,
-                             const QSet<qint64>* cardsChangedOf);
+                             const QSet<qint64>* cardsChangedOf, const QHash<const BookCatalogue::Book*, QList<HeldRow>>* heldBefore = nullptr,
+                             const QSet<qint64>* stationsChangedOf = nullptr);
     // While RankCountiesByCards ranks the holders and a few QSOs alone: the QSOs new to the log
     // or the QSOs whose cards changed.
-    bool rankingCandidates() const { return m_rankNewFrom > 0 || m_rankCardsOf; }
+    bool rankingCandidates() const { return m_rankNewFrom > 0 || m_rankCardsOf || m_rankStationsOf; }
     enum class BookResult { Done, Failed, Cancelled };
 
     BookResult rebuildInTransaction(const QString& bookOrTable);
@@ -489,6 +505,10 @@ private:
     std::vector<RankedHolder> m_rankHolders;
     // While RankCountiesByCardsOf runs: the QSOs whose cards changed.
     const QSet<qint64>* m_rankCardsOf = nullptr;
+    // While RankCountiesByCardsAfterStationChanges runs: the QSOs whose stations changed, and
+    // the books' rows as they stood before.
+    const QSet<qint64>* m_rankStationsOf = nullptr;
+    const QHash<const BookCatalogue::Book*, QList<HeldRow>>* m_rankHeldBefore = nullptr;
     // While RankCountiesByCards runs, the award IDs asked for by name (as bound), each read once
     // however many books of the series ask: [Award Names] is scanned for every question.
     std::optional<QHash<QString, QVariant>> m_rankAwardIds;

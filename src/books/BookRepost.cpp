@@ -529,19 +529,54 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             }
         }
     }
+    // Where the changes moved the QSOs to other stations alone, every other QSO keeps its card
+    // and its place: a county's row goes to the best of its holder before the repost and the
+    // changed QSOs, which the ranking is told with the rows as they stood. So many changed QSOs
+    // that they would not fit one statement's values have their counties ranked whole.
+    constexpr qsizetype MostRankedChanges = 10000;
+    const bool stationsAlone = fields == StationField && changes.size() <= MostRankedChanges;
+    QHash<const Book*, QList<BookRebuild::HeldRow>> cardHeldBefore;
     auto rankByCards = [&] {
         if (cardRanked.isEmpty() || cardCounties.isEmpty())
             return;
         if (m_late)
             m_late->ranked = true;
         BookRebuild rebuild(m_session);
-        rebuild.RankCountiesByCards(cardRanked, cardCounties, cardDays);
+        if (stationsAlone) {
+            QSet<qint64> moved;
+            for (const ChangedQso& c : changes)
+                moved.insert(c.qsoId);
+            rebuild.RankCountiesByCardsAfterStationChanges(cardRanked, cardCounties, cardDays, cardHeldBefore, moved);
+        } else {
+            rebuild.RankCountiesByCards(cardRanked, cardCounties, cardDays);
+        }
         for (const Book* b : std::as_const(cardRanked))
             forgetRunCounties(b->table);
     };
 
     Transaction tx(log);
     const qint64 changesBefore = sqlite3_total_changes64(log.handle());
+    if (stationsAlone) {
+        // Those rows at the counties of each book's keys, read before any is written (by the
+        // book's index of counties).
+        for (const UnitKeys& u : std::as_const(units)) {
+            QList<qint64> counties;
+            for (auto k = u.from.cbegin(); k != u.from.cend(); ++k) {
+                if (!k.key().first)
+                    counties << k.key().second;
+            }
+            for (const Book* b : u.books) {
+                if (!BookRebuild::RanksByCards(*b))
+                    continue;
+                QList<BookRebuild::HeldRow>& held = cardHeldBefore[b];
+                SqliteStatement rows = log.prepare(QStringLiteral("SELECT j.value, b.[QSO ID] FROM json_each(?) AS j CROSS JOIN %1 AS b WHERE b.[County ID] = j.value")
+                                                       .arg(SchemaNames::QuoteTableName(b->table)));
+                rows.bindAll({clsQSO::JsonIds(counties)});
+                while (rows.step())
+                    held.append({rows.integer(0), sqlite3_column_type(rows.handle(), 1) == SQLITE_INTEGER ? rows.integer(1) : 0});
+            }
+        }
+    }
     // Rows that can differ lose what QSOs from the moment on gave them (all of it, in books
     // whose later QSOs can move an earlier entry); each key's QSOs from then on are posted to
     // those books again.

@@ -371,8 +371,16 @@ void BookRebuild::RankCountiesByCardsOf(const QList<const BookCatalogue::Book*>&
     rankCountiesByCards(books, counties, {}, 0, &qsoIds);
 }
 
+void BookRebuild::RankCountiesByCardsAfterStationChanges(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties,
+                                                         const QSet<QDate>& days, const QHash<const BookCatalogue::Book*, QList<HeldRow>>& heldBefore,
+                                                         const QSet<qint64>& qsoIds)
+{
+    rankCountiesByCards(books, counties, days, 0, nullptr, &heldBefore, &qsoIds);
+}
+
 void BookRebuild::rankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days,
-                                      qint64 newFrom, const QSet<qint64>* cardsChangedOf)
+                                      qint64 newFrom, const QSet<qint64>* cardsChangedOf, const QHash<const BookCatalogue::Book*, QList<HeldRow>>* heldBefore,
+                                      const QSet<qint64>* stationsChangedOf)
 {
     if (books.isEmpty() || counties.isEmpty())
         return;
@@ -388,6 +396,8 @@ void BookRebuild::rankCountiesByCards(const QList<const BookCatalogue::Book*>& b
             rebuild.m_rankNewFrom = 0;
             rebuild.m_rankNewFirstDay = QDate();
             rebuild.m_rankCardsOf = nullptr;
+            rebuild.m_rankStationsOf = nullptr;
+            rebuild.m_rankHeldBefore = nullptr;
             rebuild.m_rankHolders.clear();
         }
     } restore{*this, m_failuresThrown};
@@ -398,6 +408,8 @@ void BookRebuild::rankCountiesByCards(const QList<const BookCatalogue::Book*>& b
     if (newFrom > 0 && !days.isEmpty())
         m_rankNewFirstDay = *std::min_element(days.cbegin(), days.cend());
     m_rankCardsOf = cardsChangedOf;
+    m_rankStationsOf = stationsChangedOf;
+    m_rankHeldBefore = heldBefore;
     m_rankAwardIds.emplace();
     // In Recalculate's order: a book of the series reads the rows its neighbours hold by then.
     // A delete or an edit ranks the counties of every book of the series: the log's tables are
@@ -429,7 +441,22 @@ void BookRebuild::rankCountiesByCards(const QList<const BookCatalogue::Book*>& b
 void BookRebuild::RecreateSeriesBook()
 {
     m_rankHolders.clear();
-    if (m_onlyCounties && rankingCandidates()) {
+    if (m_onlyCounties && m_rankHeldBefore) {
+        // The rows of the counties as they stood before the changes, with their QSOs' days.
+        SqliteStatement day = db().prepare(QStringLiteral("SELECT [Date] FROM [QSO - Master] WHERE [QSO ID] = ?"));
+        for (const HeldRow& h : m_rankHeldBefore->value(m_book)) {
+            if (!m_onlyCounties->contains(h.county))
+                continue;
+            QDate held;
+            if (h.qsoId != 0) {
+                day.bindAll({qAbs(h.qsoId)});
+                if (day.step() && sqlite3_column_type(day.handle(), 0) != SQLITE_NULL)
+                    held = StoredDayText::dayOf(day.text(0));
+                day.reset();
+            }
+            m_rankHolders.push_back({h.county, h.qsoId, held});
+        }
+    } else if (m_onlyCounties && rankingCandidates()) {
         // The rows of the counties as they stand (found by the book's index of counties), with
         // their QSOs' days: each holder stays among the QSOs its county is ranked by.
         const QVariantList values = valuesOf(*m_onlyCounties);
@@ -614,7 +641,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
                 either << QStringLiteral("q.[QSO ID] >= ?");
                 eitherValues << m_rankNewFrom;
             }
-            QSet<qint64> ranked = m_rankCardsOf ? *m_rankCardsOf : QSet<qint64>();
+            QSet<qint64> ranked = m_rankCardsOf ? *m_rankCardsOf : m_rankStationsOf ? *m_rankStationsOf : QSet<qint64>();
             QVariantList whole;
             for (const RankedHolder& h : m_rankHolders) {
                 if (newOnCards && !(h.day.isValid() && h.day < m_rankNewFirstDay)) {
@@ -625,6 +652,10 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
                         newUntil.insert(h.county, h.day);
                 }
                 if (!h.day.isValid() || h.day == window->StartDate || h.day == window->EndDate) {
+                    whole << h.county;
+                } else if (m_rankStationsOf && m_rankStationsOf->contains(qAbs(h.qsoId))) {
+                    // The holder's station changed: it may stand no more, and the county's next
+                    // best QSO may be any of them.
                     whole << h.county;
                 } else if (m_rankCardsOf && m_rankCardsOf->contains(qAbs(h.qsoId))) {
                     // The holder's card changed. It keeps its place in the window: a QSO on no
@@ -640,7 +671,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
                     ranked.insert(qAbs(h.qsoId));
                 }
             }
-            if (m_rankCardsOf || newOnCards) {
+            if (m_rankCardsOf || m_rankStationsOf || newOnCards) {
                 // A county without a row has all its QSOs ranked: in a book as Recalculate makes
                 // it none counts, which no card changes, so a row missing is not taken on trust.
                 // Of the new QSOs, those are ranked.
@@ -650,7 +681,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
                 for (qint64 county : *m_onlyCounties) {
                     if (held.contains(county))
                         continue;
-                    if (m_rankCardsOf)
+                    if (m_rankCardsOf || m_rankStationsOf)
                         whole << county;
                     else
                         newUntil.insert(county, QDate());

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -299,13 +301,8 @@ void appendValue(std::string& key, const QVariant& v)
 
 } // namespace
 
-bool MasterUpdateContext::refillChangedRows(const QString& table, const MasterRows& source, const QString& stays,
-                                            const std::function<void(int)>& step)
+bool MasterUpdateContext::keepsRowsInPlace(Inserter& inserter, const QString& table)
 {
-    Inserter& inserter = inserterFor(table, source);
-    // The sounds-like alias is made, not copied: a station's row is never told this way.
-    if (inserter.sourceColumns.contains(-1) || inserter.names.isEmpty())
-        return false;
     if (!inserter.inPlace) {
         // A stored value has been through its field's affinity, which leaves it as it is: a
         // source value stored alike is stored again alike. Rows kept read as rows copied when
@@ -326,14 +323,106 @@ bool MasterUpdateContext::refillChangedRows(const QString& table, const MasterRo
         }
         inserter.inPlace = can;
     }
-    if (!*inserter.inPlace)
-        return false;
+    return *inserter.inPlace;
+}
 
+QStringList MasterUpdateContext::storedColumns(const Inserter& inserter)
+{
     QStringList quoted;
     for (const QString& name : inserter.names)
         quoted << SchemaNames::QuoteColumnName(name);
     for (const QString& name : inserter.sharedOnly)
         quoted << SchemaNames::QuoteColumnName(name);
+    return quoted;
+}
+
+namespace {
+
+// Whether two columns hold values a row key tells alike: the same storage class and the same
+// bytes (text exactly, case included). Equal bytes are equal keys; where the bytes differ the
+// caller takes the walk that compares keys.
+bool storedAlike(sqlite3_stmt* a, int i, sqlite3_stmt* b, int j)
+{
+    const int type = sqlite3_column_type(a, i);
+    if (type != sqlite3_column_type(b, j))
+        return false;
+    switch (type) {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(a, i) == sqlite3_column_int64(b, j);
+    case SQLITE_FLOAT: {
+        const double x = sqlite3_column_double(a, i);
+        const double y = sqlite3_column_double(b, j);
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: {
+        const void* x = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(a, i)) : sqlite3_column_blob(a, i);
+        const int size = sqlite3_column_bytes(a, i);
+        const void* y = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(b, j)) : sqlite3_column_blob(b, j);
+        return size == sqlite3_column_bytes(b, j) && (size == 0 || std::memcmp(x, y, size_t(size)) == 0);
+    }
+    }
+}
+
+} // namespace
+
+qint64 MasterUpdateContext::rowsAsInMaster(const QString& table, const QString& masterFilter, const QString& stays)
+{
+    if (!masterHasTable(table))
+        return 0;
+    SqliteStatement from = master().prepare(QStringLiteral("SELECT * FROM %1 %2").arg(SchemaNames::QuoteTableName(table), masterFilter));
+    MasterRows columns;
+    for (int i = 0; i < from.columnCount(); ++i)
+        columns.columns << from.columnName(i);
+    Inserter& inserter = inserterByKey(table, columns);
+    if (inserter.sourceColumns.contains(-1) || inserter.names.isEmpty() || !keepsRowsInPlace(inserter, table))
+        return 0;
+    const QStringList quoted = storedColumns(inserter);
+    SqliteStatement stored = m_log->prepare(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY rowid")
+                                                .arg(stays.isEmpty() ? QStringLiteral("0") : QStringLiteral("(%1)").arg(stays),
+                                                     quoted.join(QStringLiteral(", ")), shared(table)));
+    sqlite3_stmt* const mine = stored.handle();
+    sqlite3_stmt* const theirs = from.handle();
+    const int written = int(inserter.names.size());
+    const qint64 limit = MasterRowLimits::limitOf(table);
+    qint64 rows = 0;
+    while (stored.step()) {
+        // The rows that stay (the user's own) come before every master row, as a whole refill
+        // leaves them.
+        if (sqlite3_column_int64(mine, 0) != 0) {
+            if (rows > 0)
+                return 0;
+            continue;
+        }
+        if (!from.step() || ++rows > limit)
+            return 0;
+        for (int c = 0; c < written; ++c) {
+            if (!storedAlike(mine, 1 + c, theirs, inserter.sourceColumns.at(c)))
+                return 0;
+        }
+        // A field the copy leaves empty holds nothing.
+        for (int c = written; c < int(quoted.size()); ++c) {
+            if (sqlite3_column_type(mine, 1 + c) != SQLITE_NULL)
+                return 0;
+        }
+        if ((rows & 1023) == 0)
+            m_progress.yieldIfDue();
+    }
+    if (from.step())
+        return 0;
+    return rows;
+}
+
+bool MasterUpdateContext::refillChangedRows(const QString& table, const MasterRows& source, const QString& stays,
+                                            const std::function<void(int)>& step)
+{
+    Inserter& inserter = inserterFor(table, source);
+    // The sounds-like alias is made, not copied: a station's row is never told this way.
+    if (inserter.sourceColumns.contains(-1) || inserter.names.isEmpty() || !keepsRowsInPlace(inserter, table))
+        return false;
+
+    const QStringList quoted = storedColumns(inserter);
     // The keys of each side one after another in one array, a row's key a part of it: a row
     // costs no allocation of its own.
     struct Stored
@@ -544,6 +633,12 @@ void MasterUpdateContext::keep(const QString& table)
 {
     if (!m_kept.contains(table, Qt::CaseInsensitive))
         m_kept << table;
+}
+
+bool MasterUpdateContext::watchedTable(const QString& table)
+{
+    return std::any_of(std::begin(WatchedTables), std::end(WatchedTables),
+                       [&](const WatchedTable& t) { return table.trimmed().compare(QLatin1String(t.table), Qt::CaseInsensitive) == 0; });
 }
 
 void MasterUpdateContext::startWatch()

@@ -81,6 +81,14 @@ public:
     // the shared table has with a default, the user's rows after the master's): the caller then
     // refills the table whole.
     bool refillChangedRows(const QString& table, const MasterRows& source, const QString& stays, const std::function<void(int)>& step);
+    // The number of the master's rows of the table (those masterFilter selects, in its order)
+    // when the shared table already holds them as refillChangedRows would leave them without
+    // writing a row: every row but those `stays` selects stored as a copy stores it, one for one
+    // and in order, and the rows that stay before them all. Told by going through both tables
+    // once, with no row kept. 0 when they differ or when that cannot be told so (the master
+    // lacks the table or holds no row or more than its limit, or the rows could not be kept in
+    // place): the caller then reads the master and refills the table as ever.
+    qint64 rowsAsInMaster(const QString& table, const QString& masterFilter, const QString& stays);
 
     void refuse(const QString& table, const QString& what);
     void keep(const QString& table);
@@ -104,6 +112,8 @@ public:
     // his connection once the transaction committed.
     void startWatch();
     bool noteChangedQsos();
+    // Whether the shared table is one whose rows the watch reads (a station's marks or awards).
+    static bool watchedTable(const QString& table);
 
     // Told between two units of the run, when no transaction is open: a unit is one table's
     // transaction with the team mate's books that follow it (at most two commits), the tables
@@ -126,6 +136,11 @@ private:
     struct Inserter;
     Inserter& inserterFor(const QString& table, const MasterRows& source);
     Inserter& inserterByKey(const QString& table, const MasterRows& source);
+    // Whether refillChangedRows can keep the table's rows in place for the inserter's columns
+    // (asked of the table once).
+    bool keepsRowsInPlace(Inserter& inserter, const QString& table);
+    // The columns of the shared table the inserter writes, then those it leaves empty, quoted.
+    static QStringList storedColumns(const Inserter& inserter);
     static bool refusable(const SqliteError& e);
     void refuseRow(const QString& table, const QVector<QVariant>& values, const SqliteError& e);
 

@@ -157,12 +157,11 @@ QString ofAddedStations(const QString& table)
 void RefillMasterTable(MasterUpdateContext& ctx, const QString& table, bool pollsCancel, bool withCaption, const QString& masterFilter)
 {
     ctx.currentTable = table;
-    MasterRows master;
-    if (!readOrKeep(ctx, table, master, masterFilter))
-        return;
-    if (withCaption)
-        ctx.startTable(table, master.rows.size(), table.compare(QLatin1String("Independent Cities - Counties"), Qt::CaseInsensitive) == 0);
-    const auto stepped = [&](int m) {
+    const auto caption = [&](qint64 rows) {
+        if (withCaption)
+            ctx.startTable(table, rows, table.compare(QLatin1String("Independent Cities - Counties"), Qt::CaseInsensitive) == 0);
+    };
+    const auto stepped = [&](qint64 m) {
         ctx.countRow(m + 1);
         if (pollsCancel)
             ctx.pollCancel();
@@ -170,6 +169,18 @@ void RefillMasterTable(MasterUpdateContext& ctx, const QString& table, bool poll
             ctx.progress().yieldIfDue();
     };
     const QString added = ofAddedStations(table);
+    // Most releases give most tables back as they stand: those are told by going through both
+    // tables once, with no master row held, and nothing is written.
+    if (const qint64 rows = ctx.rowsAsInMaster(table, masterFilter, added); rows > 0) {
+        caption(rows);
+        for (qint64 m = 0; m < rows; ++m)
+            stepped(m);
+        return;
+    }
+    MasterRows master;
+    if (!readOrKeep(ctx, table, master, masterFilter))
+        return;
+    caption(master.rows.size());
     // Most of a table comes back from the master as it stands: those rows are left alone.
     if (ctx.refillChangedRows(table, master, added, stepped))
         return;

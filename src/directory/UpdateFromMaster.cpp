@@ -43,16 +43,24 @@ void refillVersions(MasterUpdateContext& ctx)
         ctx.log().exec(QStringLiteral("INSERT INTO %1 ([Item], [Version]) VALUES (?, ?)").arg(shared), {item, before.row(0).at(0)});
 }
 
-// The rule of each list entry; nullptr for entries that are listed but not copied.
-const QList<QPair<QString, Rule>>& rules()
+// A list entry's rule; none for entries that are listed but not copied. A plain rule refills its
+// own shared table from the master and writes nothing else.
+struct TableRule
+{
+    QString name;
+    Rule work;
+    bool plain = false;
+};
+
+const QList<TableRule>& rules()
 {
     using namespace SharedTableRefills;
     auto plain = [](const char* table) { return Rule([table](MasterUpdateContext& ctx) { RefillMasterTable(ctx, QLatin1String(table)); }); };
-    static const QList<QPair<QString, Rule>> table{
+    static const QList<TableRule> table{
         {QStringLiteral("Additional Phones"), RefillAdditionalPhones},
-        {QStringLiteral("Award Names"), plain("Award Names")},
+        {QStringLiteral("Award Names"), plain("Award Names"), true},
         {QStringLiteral("Big Rigs"), MergeBigRigs},
-        {QStringLiteral("Bands"), plain("Bands")},
+        {QStringLiteral("Bands"), plain("Bands"), true},
         {QStringLiteral("Boroughs"), nullptr},
         {QStringLiteral("Boroughs - Counties"), nullptr},
         {QStringLiteral("Calls - Previous"), nullptr},
@@ -61,41 +69,41 @@ const QList<QPair<QString, Rule>>& rules()
         {QStringLiteral("Book Misc - Native American"), nullptr},
         {QStringLiteral("Calls - Reassigned"), RefillCallsReassigned},
         {QStringLiteral("County Hunters"), CountyHunterMerge::MergeCountyHunters},
-        {QStringLiteral("County Hunters - Non Hams"), plain("County Hunters - Non Hams")},
+        {QStringLiteral("County Hunters - Non Hams"), plain("County Hunters - Non Hams"), true},
         {QStringLiteral("County Lines"), MergeCountyLines},
-        {QStringLiteral("District Directors"), plain("District Directors")},
-        {QStringLiteral("District Directors - States"), plain("District Directors - States")},
-        {QStringLiteral("Independent Cities"), plain("Independent Cities")},
-        {QStringLiteral("Independent Cities - Counties"), plain("Independent Cities - Counties")},
+        {QStringLiteral("District Directors"), plain("District Directors"), true},
+        {QStringLiteral("District Directors - States"), plain("District Directors - States"), true},
+        {QStringLiteral("Independent Cities"), plain("Independent Cities"), true},
+        {QStringLiteral("Independent Cities - Counties"), plain("Independent Cities - Counties"), true},
         {QStringLiteral("List Of Counties"),
          [](MasterUpdateContext& ctx) {
              RefillMasterTable(ctx, QStringLiteral("List of Counties"));
              CountyVariants::forget(ctx.session()); // the names it was made from have changed
          }},
-        {QStringLiteral("List Of Counties - Native American"), plain("List of Counties - Native American")},
-        {QStringLiteral("List Of Counties - US Presidents"), plain("List of Counties - US Presidents")},
-        {QStringLiteral("County Misspellings"), plain("County Misspellings")},
-        {QStringLiteral("ZELOR Officers"), plain("ZELOR Officers")},
+        {QStringLiteral("List Of Counties - Native American"), plain("List of Counties - Native American"), true},
+        {QStringLiteral("List Of Counties - US Presidents"), plain("List of Counties - US Presidents"), true},
+        {QStringLiteral("County Misspellings"), plain("County Misspellings"), true},
+        {QStringLiteral("ZELOR Officers"), plain("ZELOR Officers"), true},
         {QStringLiteral("Silent Keys"), MergeSilentKeys},
-        {QStringLiteral("States"), plain("States")},
+        {QStringLiteral("States"), plain("States"), true},
         {QStringLiteral("Teams"), RefillTeams},
         {QStringLiteral("Modes"),
          [](MasterUpdateContext& ctx) {
              RefillMasterTable(ctx, QStringLiteral("Modes"));
              DataModes::AddMissing(ctx.log(), MasterUpdateContext::shared(QStringLiteral("Modes")));
          }},
-        {QStringLiteral("Modes - Sub"), plain("Modes - Sub")},
+        {QStringLiteral("Modes - Sub"), plain("Modes - Sub"), true},
         {QStringLiteral("Versions - ZELOR Vurida"), refillVersions},
-        {QStringLiteral("Worked All Counties"), plain("Worked all Counties")},
+        {QStringLiteral("Worked All Counties"), plain("Worked all Counties"), true},
         {QStringLiteral("YLs"), MergeYLs},
     };
     return table;
 }
 
-const QPair<QString, Rule>* ruleOf(const QString& entry)
+const TableRule* ruleOf(const QString& entry)
 {
     for (const auto& rule : rules()) {
-        if (rule.first.compare(entry.trimmed(), Qt::CaseInsensitive) == 0)
+        if (rule.name.compare(entry.trimmed(), Qt::CaseInsensitive) == 0)
             return &rule;
     }
     return nullptr;
@@ -114,7 +122,7 @@ int indexOf(const QList<MasterTableEntry>& tables, const QString& name)
 // user's log follow its QSOs and stations in that transaction; the team mate's log gets a note of
 // what its books owe in it, which his own connection finishes right after the commit (or, after a
 // crash in between, the next sign-in).
-void inTransaction(MasterUpdateContext& ctx, const QString& table, const Rule& work)
+void inTransaction(MasterUpdateContext& ctx, const QString& table, const Rule& work, bool watch = true)
 {
     ctx.startUnit();
     ctx.currentTable = table;
@@ -125,9 +133,10 @@ void inTransaction(MasterUpdateContext& ctx, const QString& table, const Rule& w
     const SqliteDatabase::StatementReuse reuse(ctx.log());
     try {
         Transaction tx(ctx.log());
-        ctx.startWatch();
+        if (watch)
+            ctx.startWatch();
         work(ctx);
-        mateNoted = ctx.noteChangedQsos();
+        mateNoted = watch && ctx.noteChangedQsos();
         if (books)
             books->FinishNotedQsos(session.currentCall(), session.currentCallId());
         tx.commit();
@@ -205,7 +214,7 @@ UpdateFromMaster::Result UpdateFromMaster::run(QList<MasterTableEntry>& tables)
     QStringList needed;
     for (const MasterTableEntry& entry : tables) {
         const auto* rule = ruleOf(entry.name);
-        if (entry.selected && rule && rule->second)
+        if (entry.selected && rule && rule->work)
             needed << entry.name;
     }
     const QString problem = MasterFileCheck::masterFileProblem(m_session, needed);
@@ -248,8 +257,8 @@ UpdateFromMaster::Result UpdateFromMaster::run(QList<MasterTableEntry>& tables)
                     c.execInLogs(QStringLiteral("UPDATE %1 SET [Call ID] = ? WHERE [Call ID] = ?"), {row.at(moved), row.at(id)});
             }
         });
-        inTransaction(*ctx, QStringLiteral("Tables - New"), [](MasterUpdateContext& c) { RefillMasterTable(c, QStringLiteral("Tables - New")); });
-        inTransaction(*ctx, QStringLiteral("Tables - Fields"), [](MasterUpdateContext& c) { RefillMasterTable(c, QStringLiteral("Tables - Fields")); });
+        inTransaction(*ctx, QStringLiteral("Tables - New"), [](MasterUpdateContext& c) { RefillMasterTable(c, QStringLiteral("Tables - New")); }, false);
+        inTransaction(*ctx, QStringLiteral("Tables - Fields"), [](MasterUpdateContext& c) { RefillMasterTable(c, QStringLiteral("Tables - Fields")); }, false);
 
         const int previous = indexOf(tables, QStringLiteral("Calls - Previous"));
         const int countyHunters = indexOf(tables, QStringLiteral("County Hunters"));
@@ -270,8 +279,9 @@ UpdateFromMaster::Result UpdateFromMaster::run(QList<MasterTableEntry>& tables)
             const auto* rule = ruleOf(entry.name);
             if (!rule) {
                 m_session.prompt().tell(m_session.appTitle(), entry.name + QStringLiteral(" Not Implemented"));
-            } else if (rule->second) {
-                inTransaction(*ctx, rule->first, rule->second);
+            } else if (rule->work) {
+                // A plain refill of a table the books read nothing of moves no book.
+                inTransaction(*ctx, rule->name, rule->work, !rule->plain || MasterUpdateContext::watchedTable(rule->name));
             }
             entry.selected = false;
         }

@@ -166,6 +166,18 @@ INSTANTIATE_TEST_SUITE_P(
                        award(m, 3000, 1002, QStringLiteral("2015-06-06"), QStringLiteral("N3GHI"));
                    },
                    -1},
+        RefillCase{"UsersRowAfterUnchangedRows", "Worked all Counties",
+                   [](SqliteDatabase&, SqliteDatabase& s) { award(s, 100004, 1001, QStringLiteral("2020-01-01"), QStringLiteral("KA9NEW")); }, -1},
+        RefillCase{"LastRowDropped", "Worked all Counties",
+                   [](SqliteDatabase& m, SqliteDatabase&) { m.exec(QStringLiteral("DELETE FROM [Worked all Counties] WHERE [Call ID] = 3000 AND [Award ID] = 1001")); },
+                   1},
+        RefillCase{"LastRowAdded", "Worked all Counties",
+                   [](SqliteDatabase& m, SqliteDatabase&) { award(m, 3000, 1002, QStringLiteral("2015-06-06"), QStringLiteral("N3GHI")); }, 1},
+        RefillCase{"TextStoredAsBytes", "Worked all Counties",
+                   [](SqliteDatabase&, SqliteDatabase& s) {
+                       s.exec(QStringLiteral("UPDATE [Worked all Counties] SET [To Call] = CAST([To Call] AS BLOB) WHERE [Call ID] = 2100 AND [Award ID] = 1001"));
+                   },
+                   1},
         RefillCase{"UsersRowFirst", "Worked all Counties",
                    [](SqliteDatabase& m, SqliteDatabase& s) {
                        baseAwards(s);

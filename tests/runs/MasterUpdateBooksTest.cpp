@@ -6,6 +6,7 @@
 // row; an update that changes none of it leaves every book as it was.
 #include "BookSnapshot.h"
 #include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
 #include "books/BookLists.h"
 #include "books/BookRebuild.h"
 #include "books/NthTimeWindows.h"
@@ -405,6 +406,62 @@ INSTANTIATE_TEST_SUITE_P(Master, YlomPairDays,
                                            PairDays{"HerFirstDayBeforeALaterPair", false, true, true, true, 1},
                                            PairDays{"AnEarlierYlThatDayLeavesHerPairCompletedFirst", false, false, false, true, 3, true}),
                          [](const ::testing::TestParamInfo<PairDays>& info) { return std::string(info.param.name); });
+
+// USA - CA and its Nth Time books give a county to a QSO whose card came back before an earlier
+// QSO without one. An earlier QSO of the county that moves to the master's station is posted
+// again with the county's later QSOs, oldest first; the county still goes to the carded QSO, as
+// Recalculate gives it, whichever book of the series holds it.
+TEST_F(MasterUpdateBooksTest, ACardedQsoKeepsItsCountyWhenAnEarlierQsoMovesToTheMastersStation)
+{
+    postTheQsos();
+    const QList<QDate> years{{2011, 4, 10}, {2012, 4, 10}, {2013, 4, 10}, {2015, 4, 10}, {2016, 4, 10}, {2018, 4, 10}};
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            SqliteDatabase& log = session().logDb();
+            // In each year's county: N0NEW's QSO, then W3HMI's on no card, then N0RIG's with its card back.
+            for (int i = 0; i < years.size(); ++i) {
+                const qint64 county = 30 + i;
+                const qint64 first = 100 + 3 * i;
+                post(first, QStringLiteral("N0NEW"), addedId, county, years.at(i), false, QStringLiteral("10:00:00"));
+                post(first + 1, QStringLiteral("W3HMI"), StarId, county, years.at(i), false, QStringLiteral("11:00:00"));
+                post(first + 2, QStringLiteral("N0RIG"), RigId, county, years.at(i), false, QStringLiteral("12:00:00"));
+                log.exec(QStringLiteral("INSERT INTO [MRC - Status] ([MRC ID], [MRC Sent Date], [MRC Returned Date], [Sent Via]) VALUES (?, '2019-01-01', '2019-02-01', 'MRC')"),
+                         {first + 2});
+                log.exec(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (?, ?)"), {first + 2, first + 2});
+            }
+            // The books as Recalculate makes them with the cards.
+            BookRebuild rebuild(session());
+            ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+        });
+    }
+    // The carded QSOs hold their counties in the series before the update.
+    auto cardedHolders = [this](Side side) {
+        qint64 held = 0;
+        onSide(side, [&] {
+            SqliteDatabase& log = session().logDb();
+            for (const QString& table : log.tableNames()) {
+                const BookCatalogue::Book* book = BookCatalogue::find(table);
+                if (!book || !BookRebuild::RanksByCards(*book))
+                    continue;
+                held += log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] BETWEEN 30 AND 35 AND [QSO ID] IN (102, 105, 108, 111, 114, 117)")
+                                       .arg(SchemaNames::QuoteTableName(table)))
+                            .toLongLong();
+            }
+        });
+        return held;
+    };
+    for (Side side : {User, Mate})
+        ASSERT_GT(cardedHolders(side), 0);
+    masterChanges(Own::Same);
+    const UpdateFromMaster::Result r = update();
+    ASSERT_TRUE(r.completed()) << r.message.toStdString();
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            EXPECT_EQ(session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = ?"), {ListedId}).toInt(), 12);
+        });
+    }
+    expectRecalculateAgrees("after an update that moves earlier QSOs of counties held by carded QSOs");
+}
 
 // A master with nothing new reposts nothing: no book row moves and no note is left.
 TEST_F(MasterUpdateBooksTest, AnUpdateThatChangesNothingLeavesEveryBookAsItWas)
