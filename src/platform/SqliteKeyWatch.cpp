@@ -9,35 +9,16 @@
 #include <sqlite3.h>
 
 SqliteKeyWatch::SqliteKeyWatch(SqliteDatabase& db, QHash<QByteArray, int> keyColumns)
-    : m_db(db)
-    , m_alive(db.lifetime())
-    , m_keyColumns(std::move(keyColumns))
+    : m_keyColumns(std::move(keyColumns))
+    , m_hook(db, &SqliteKeyWatch::onRow, this)
 {
-    if (!sqlite3_compileoption_used("ENABLE_PREUPDATE_HOOK"))
-        return;
-    m_schemaAtStart = schemaVersion();
-    m_changesAtStart = sqlite3_total_changes64(m_db.handle());
-    sqlite3_preupdate_hook(m_db.handle(), &SqliteKeyWatch::onRow, this);
-    m_hooked = true;
 }
 
-SqliteKeyWatch::~SqliteKeyWatch()
-{
-    if (m_hooked && !m_alive.expired())
-        sqlite3_preupdate_hook(m_db.handle(), nullptr, nullptr);
-}
+SqliteKeyWatch::~SqliteKeyWatch() = default;
 
-qint64 SqliteKeyWatch::schemaVersion()
+void SqliteKeyWatch::onRow(void* watch, sqlite3* db, int operation, const char* table, long long, long long)
 {
-    return m_db.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong();
-}
-
-void SqliteKeyWatch::onRow(void* watch, sqlite3* db, int operation, const char* schema, const char* table, long long, long long)
-{
-    auto* self = static_cast<SqliteKeyWatch*>(watch);
-    ++self->m_rows;
-    if (std::strcmp(schema, "main") == 0)
-        self->note(db, operation, table);
+    static_cast<SqliteKeyWatch*>(watch)->note(db, operation, table);
 }
 
 void SqliteKeyWatch::note(sqlite3* db, int operation, const char* table)
@@ -79,13 +60,4 @@ void SqliteKeyWatch::note(sqlite3* db, int operation, const char* table)
     }
 }
 
-bool SqliteKeyWatch::complete()
-{
-    if (!m_hooked || m_alive.expired() || m_unkeyed)
-        return false;
-    // Still the hook of the connection, so every row it was shown was counted here.
-    if (sqlite3_preupdate_hook(m_db.handle(), &SqliteKeyWatch::onRow, this) != this)
-        return false;
-    // The rows the connection changes count those the hook is not shown (a table without rowid).
-    return sqlite3_total_changes64(m_db.handle()) - m_changesAtStart == m_rows && schemaVersion() == m_schemaAtStart;
-}
+bool SqliteKeyWatch::complete() { return !m_unkeyed && m_hook.sawEverything(); }

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
-#include <memory>
+#include "platform/SqliteRowHook.h"
 
 class SqliteDatabase;
 struct sqlite3;
@@ -31,18 +31,12 @@ public:
     const QHash<QByteArray, QSet<qint64>>& keys() const { return m_keys; }
 
 private:
-    static void onRow(void* watch, sqlite3* db, int operation, const char* schema, const char* table, long long oldRowid, long long newRowid);
+    static void onRow(void* watch, sqlite3* db, int operation, const char* table, long long oldRowid, long long newRowid);
     void note(sqlite3* db, int operation, const char* table);
-    qint64 schemaVersion();
 
-    SqliteDatabase& m_db;
-    std::weak_ptr<void> m_alive;
     const QHash<QByteArray, int> m_keyColumns;
-    bool m_hooked = false;
     bool m_unkeyed = false; // a watched row whose key was no whole number
-    qint64 m_changesAtStart = 0;
-    qint64 m_schemaAtStart = 0;
-    qint64 m_rows = 0;
     QHash<QByteArray, QSet<qint64>> m_keys;
     QByteArray m_name; // the last table's name in lower case, kept between rows
+    SqliteRowHook m_hook; // last: set once the rest is in place
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The hook that shows a row before it changes is part of the library's interface only where it
-// was built with it; whether it was is asked before it is used.
+// was built with it; SqliteRowHook asks whether it was before it is used.
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include "platform/SqliteRowChanges.h"
 #include "platform/SqliteDatabase.h"
@@ -33,35 +33,20 @@ QVariant variantOf(sqlite3_value* value)
 
 } // namespace
 
-bool SqliteRowChanges::available() { return sqlite3_compileoption_used("ENABLE_PREUPDATE_HOOK") != 0; }
+bool SqliteRowChanges::available() { return SqliteRowHook::available(); }
 
 SqliteRowChanges::SqliteRowChanges(SqliteDatabase& db, std::function<bool(const QString& table)> watched)
     : m_db(db)
-    , m_alive(db.lifetime())
     , m_watched(std::move(watched))
+    , m_hook(db, &SqliteRowChanges::onRow, this)
 {
-    if (!available())
-        return;
-    m_schemaAtStart = schemaVersion();
-    m_changesAtStart = sqlite3_total_changes64(m_db.handle());
-    sqlite3_preupdate_hook(m_db.handle(), &SqliteRowChanges::onRow, this);
-    m_hooked = true;
 }
 
-SqliteRowChanges::~SqliteRowChanges()
-{
-    if (m_hooked && !m_alive.expired())
-        sqlite3_preupdate_hook(m_db.handle(), nullptr, nullptr);
-}
+SqliteRowChanges::~SqliteRowChanges() = default;
 
-qint64 SqliteRowChanges::schemaVersion() { return m_db.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong(); }
-
-void SqliteRowChanges::onRow(void* watch, sqlite3* db, int operation, const char* schema, const char* table, long long oldRowid, long long newRowid)
+void SqliteRowChanges::onRow(void* watch, sqlite3* db, int operation, const char* table, long long oldRowid, long long newRowid)
 {
-    auto* self = static_cast<SqliteRowChanges*>(watch);
-    ++self->m_rows;
-    if (std::strcmp(schema, "main") == 0)
-        self->note(db, operation, table, oldRowid, newRowid);
+    static_cast<SqliteRowChanges*>(watch)->note(db, operation, table, oldRowid, newRowid);
 }
 
 void SqliteRowChanges::note(sqlite3* db, int operation, const char* table, long long oldRowid, long long newRowid)
@@ -127,13 +112,7 @@ void SqliteRowChanges::note(sqlite3* db, int operation, const char* table, long 
 
 bool SqliteRowChanges::complete()
 {
-    if (!m_hooked || m_alive.expired() || m_failed)
-        return false;
-    // Still the hook of the connection, so every row it was shown was counted here.
-    if (sqlite3_preupdate_hook(m_db.handle(), &SqliteRowChanges::onRow, this) != this)
-        return false;
-    // The rows the connection changes count those the hook is not shown (a table without rowid).
-    if (sqlite3_total_changes64(m_db.handle()) - m_changesAtStart != m_rows || schemaVersion() != m_schemaAtStart)
+    if (m_failed || !m_hook.sawEverything())
         return false;
     // A row is followed from change to change by its rowid, which a table without rowid lacks.
     for (const QString& table : std::as_const(m_tableNames)) {

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
-#include <memory>
+#include "platform/SqliteRowHook.h"
 
 class SqliteDatabase;
 struct sqlite3;
@@ -50,9 +50,8 @@ public:
     QList<Change> changes();
 
 private:
-    static void onRow(void* watch, sqlite3* db, int operation, const char* schema, const char* table, long long oldRowid, long long newRowid);
+    static void onRow(void* watch, sqlite3* db, int operation, const char* table, long long oldRowid, long long newRowid);
     void note(sqlite3* db, int operation, const char* table, long long oldRowid, long long newRowid);
-    qint64 schemaVersion();
     // The columns of each watched table written, read once they are asked for.
     const QList<QStringList>& columns();
 
@@ -66,13 +65,8 @@ private:
     };
 
     SqliteDatabase& m_db;
-    std::weak_ptr<void> m_alive;
     std::function<bool(const QString&)> m_watched;
-    bool m_hooked = false;
     bool m_failed = false; // a value could not be read
-    qint64 m_changesAtStart = 0;
-    qint64 m_schemaAtStart = 0;
-    qint64 m_rows = 0;
     // Each table name met, as written, and its index (-1: not watched).
     QHash<QByteArray, int> m_tableIndex;
     QStringList m_tableNames;
@@ -82,4 +76,5 @@ private:
     // The row now at (table index, rowid), by its place in m_changed.
     QHash<QPair<int, qint64>, qsizetype> m_at;
     QList<QStringList> m_columnsOf;
+    SqliteRowHook m_hook; // last: set once the rest is in place
 };
